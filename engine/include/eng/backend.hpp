@@ -1,0 +1,43 @@
+#pragma once
+// What the world needs of the machine it runs on. The headless backend is
+// deterministic and draws nothing; the desktop backend opens a window.
+#include <optional>
+#include <string>
+
+#include "eng/device.hpp"
+#include "eng/draw_list.hpp"
+#include "eng/math.hpp"
+#include "eng/sound.hpp"
+
+namespace eng {
+
+class World;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Vec2 screen_size() const { return {540, 960}; }
+  // Between frames: hand the world this frame's input and window notices.
+  virtual void poll(World&) {}
+  virtual bool draws() const { return false; }
+  virtual void draw(const DrawList&) {}
+  virtual void sound(const SoundEvent&, const SoundClip*) {}
+  // After drawing: write the last drawn frame to a PNG. False when it cannot.
+  virtual bool capture(const std::string& /*path*/) { return false; }
+  virtual Reach reach() const;
+  virtual void open_address(const std::string& /*url*/) {}
+  virtual void keep_awake(bool) {}
+  // Waits until the next frame is due and returns its length in seconds.
+  virtual double next_frame() { return 1.0 / 60.0; }
+};
+
+// Deterministic: fixed 1/60 s frames, a fixed screen, nothing drawn or played.
+class HeadlessBackend : public Backend {
+ public:
+  Vec2 screen = {540, 960};
+  std::optional<Reach> reach_answer;  // unset: ask the operating system
+  Vec2 screen_size() const override { return screen; }
+  Reach reach() const override { return reach_answer ? *reach_answer : Backend::reach(); }
+};
+
+}  // namespace eng

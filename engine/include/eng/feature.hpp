@@ -1,0 +1,68 @@
+#pragma once
+// Features sit on scene objects; scripts are features that get lifecycle notices.
+#include <string>
+
+#include "eng/handle.hpp"
+#include "eng/routine.hpp"
+
+namespace eng {
+
+class Node;
+class World;
+class BoxArea;
+
+class Feature : public Tracked {
+ public:
+  virtual ~Feature();
+  Node& node() const { return *node_; }
+  World& world() const;
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on) { enabled_ = on; }
+  bool active_and_enabled() const;
+  // A name for logs: the object's name and the feature's kind.
+  virtual const char* kind() const { return "feature"; }
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+};
+
+class Script : public Feature {
+ public:
+  ~Script() override;
+  const char* kind() const override { return "script"; }
+
+  // Notices; all optional.
+  virtual void created() {}
+  virtual void activated() {}
+  virtual void started() {}
+  virtual void each_step() {}
+  virtual void each_frame() {}
+  virtual void after_frame() {}
+  virtual void children_changed() {}
+  virtual void destroying() {}
+  virtual void tap_released() {}       // a press that began on this object's enabled collider
+  virtual void tap_released_over() {}  // ... and was released over that collider
+  virtual void trigger_entered(BoxArea& /*other*/) {}
+  virtual void app_paused(bool /*paused*/) {}
+  virtual void app_focused(bool /*focused*/) {}
+  virtual void app_quitting() {}
+
+  // Runs r at once up to its first wait; r then belongs to this script.
+  void run(Routine r);
+  // Stops every routine of this script, wherever it stands.
+  void stop_routines();
+
+  bool was_created() const { return created_; }
+  bool was_started() const { return started_; }
+
+ private:
+  friend class World;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;  // activation seen and not since deactivated
+};
+
+}  // namespace eng

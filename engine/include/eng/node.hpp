@@ -1,0 +1,117 @@
+#pragma once
+// Scene objects: a transform hierarchy with names, activity and features.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/handle.hpp"
+#include "eng/math.hpp"
+
+namespace eng {
+
+class World;
+class Feature;
+
+class Node : public Tracked {
+ public:
+  Node(World& world, std::string name);
+  ~Node() override;
+
+  World& world() const { return *world_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+
+  // Tree. set_parent keeps the world position, rotation and scale; the child
+  // goes last among its new siblings. Setting the current parent does nothing.
+  Node* parent() const { return parent_; }
+  void set_parent(Node* p);
+  // Parent without keeping the world transform: the local values stay.
+  void set_parent_local(Node* p);
+  int child_count() const { return static_cast<int>(children_.size()); }
+  Node* child(int i) const;
+  const std::vector<Node*>& children() const { return children_; }
+  Node* find_child(const std::string& name) const;  // direct children only
+  Node* find_descendant(const std::string& name);   // depth first, this included
+  int sibling_index() const;
+
+  // Transform.
+  Vec3 local_position() const { return lpos_; }
+  void set_local_position(Vec3 p) { lpos_ = p; }
+  Quat local_rotation() const { return lrot_; }
+  void set_local_rotation(Quat q) { lrot_ = q; }
+  Vec3 local_scale() const { return lscale_; }
+  void set_local_scale(Vec3 s) { lscale_ = s; }
+  void set_local_scale(float s) { lscale_ = Vec3(s); }
+
+  Mat4 local_matrix() const;
+  Mat4 world_matrix() const;
+  Vec3 position() const;
+  void set_position(Vec3 world);
+  Quat rotation() const;
+  void set_rotation(Quat world);
+  Vec3 lossy_scale() const;  // world scale, ignoring skew
+  void turn_local(Vec3 euler_degrees);  // about its own axes
+  Vec3 to_world(Vec3 local_point) const;
+
+  // Activity. An object is active only while it and all its ancestors are.
+  bool active_flag() const { return active_; }
+  void set_active(bool on);
+  bool is_active() const;
+
+  // Features.
+  template <class T, class... A>
+  T& add(A&&... args) {
+    auto f = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *f;
+    attach(std::move(f));
+    return ref;
+  }
+  template <class T>
+  T* find() const {  // first feature of type T on this object, active or not
+    for (auto& f : features_)
+      if (auto* t = dynamic_cast<T*>(f.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_all() const {
+    std::vector<T*> out;
+    for (auto& f : features_)
+      if (auto* t = dynamic_cast<T*>(f.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* find_in_children() const;  // this object and its descendants, depth first
+  const std::vector<std::unique_ptr<Feature>>& features() const { return features_; }
+
+  // Deferred to the end of the frame; a second call does nothing.
+  void destroy();
+  bool dying() const { return dying_; }
+  bool kept() const { return kept_; }
+
+ private:
+  friend class World;
+  void attach(std::unique_ptr<Feature> f);
+  void unlink_child(Node* c);
+
+  World* world_;
+  std::string name_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  Vec3 lpos_{0.f};
+  Quat lrot_{1.f, 0.f, 0.f, 0.f};
+  Vec3 lscale_{1.f};
+  bool active_ = true;
+  bool dying_ = false;
+  bool kept_ = false;
+  std::vector<std::unique_ptr<Feature>> features_;
+};
+
+template <class T>
+T* Node::find_in_children() const {
+  if (auto* t = find<T>()) return t;
+  for (Node* c : children_)
+    if (auto* t = c->find_in_children<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// Stored settings: integers under string keys, 0 when absent.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Settings {
+ public:
+  virtual ~Settings() = default;
+  virtual int get(std::string_view key) const;
+  virtual void set(std::string_view key, int value);
+  virtual void delete_all();
+  bool has(std::string_view key) const;
+  const std::map<std::string, int, std::less<>>& all() const { return values_; }
+
+ protected:
+  std::map<std::string, int, std::less<>> values_;
+};
+
+// Kept in memory only; what tests use.
+class MemorySettings : public Settings {};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// Screen capture into a file, and a bridge to the operating system's classes.
+// The bridge here is a recording stand-in: it makes handles and remembers every call.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class ScreenGrab {
+ public:
+  // A bare file name lands in the data folder. The capture happens after this frame is drawn.
+  void capture(std::string_view file_name);
+  const std::vector<std::string>& requested() const { return requested_; }
+  std::vector<std::string> take_pending();
+
+ private:
+  friend class World;
+  std::string folder_ = ".";
+  std::vector<std::string> requested_, pending_;
+};
+
+struct BridgeValue {
+  enum Kind { Null, Text, Object } kind = Null;
+  std::string text;  // the text, or the object's class
+  int id = 0;
+  static BridgeValue null() { return {}; }
+  static BridgeValue str(std::string s) { return {Text, std::move(s), 0}; }
+};
+
+class OsBridge {
+ public:
+  BridgeValue make(std::string_view cls, std::vector<BridgeValue> args = {});
+  BridgeValue static_field(std::string_view cls, std::string_view field);
+  BridgeValue call(const BridgeValue& obj, std::string_view method, std::vector<BridgeValue> args);
+  BridgeValue call_static(std::string_view cls, std::string_view method, std::vector<BridgeValue> args);
+  const std::vector<std::string>& calls() const { return calls_; }
+
+ private:
+  BridgeValue object(std::string cls);
+  static std::string show(const BridgeValue& v);
+  std::vector<std::string> calls_;
+  int next_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// Sound clips and sources.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/feature.hpp"
+
+namespace eng {
+
+struct SoundClip {
+  std::string name;
+  int rate = 22050;
+  std::vector<float> samples;  // mono, -1..1
+  float seconds() const { return samples.empty() ? 0.f : static_cast<float>(samples.size()) / rate; }
+};
+using ClipRef = std::shared_ptr<const SoundClip>;
+
+struct SoundEvent {
+  enum Kind { Play, PlayOnce, Stop } kind;
+  std::string source;  // the source's object name
+  std::string clip;
+  double at;
+};
+
+class SoundSource : public Feature {
+ public:
+  const char* kind() const override { return "audio source"; }
+  const ClipRef& clip() const { return clip_; }
+  void set_clip(ClipRef c);  // stops a plain play in progress; one-shots go on
+  void play();               // starts the clip again from its beginning
+  void play_once(const ClipRef& c);  // an extra overlapping voice
+  bool is_playing() const;   // the plain play only
+  float volume = 1.f;
+
+ private:
+  ClipRef clip_;
+  double main_started_ = -1;
+  double main_ends_ = -1;
+};
+
+}  // namespace eng

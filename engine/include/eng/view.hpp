@@ -1,0 +1,94 @@
+#pragma once
+// What is drawn: sprites, trails, sparkles, the dice cube, and the camera.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "eng/feature.hpp"
+#include "eng/math.hpp"
+
+namespace eng {
+
+// A flat picture in the object's x-y plane, centred on the object.
+class SpriteView : public Feature {
+ public:
+  SpriteView() = default;
+  SpriteView(std::string image, Vec2 size, int order = 0) : image(std::move(image)), size(size), order_(order) {}
+  const char* kind() const override { return "sprite"; }
+  std::string image;       // picture name (assets/sprites/<name>.svg)
+  Vec2 size{1.f, 1.f};     // world units at scale 1
+  int order() const { return order_; }
+  void set_order(int o) { order_ = o; }
+  Colour colour() const { return colour_; }
+  void set_colour(Colour c) { colour_ = c; }
+  struct Box { Vec3 min, max; };
+  Box world_bounds() const;
+
+ private:
+  int order_ = 0;
+  Colour colour_{};
+};
+
+// A fading ribbon behind a moving object.
+class TrailView : public Feature {
+ public:
+  const char* kind() const override { return "trail"; }
+  Colour start_colour{1, 1, 1, 1};
+  Colour end_colour{1, 1, 1, 0};
+  float lifetime = 0.3f;
+  float width = 0.1f;
+  int order = 0;
+  struct Point { Vec3 at; double born; };
+  const std::deque<Point>& points() const { return points_; }
+  void record(Vec3 at, double now);  // called by the world each frame while enabled
+
+ private:
+  std::deque<Point> points_;
+};
+
+// A burst of sparkles around the object.
+class SparkEffect : public Feature {
+ public:
+  const char* kind() const override { return "sparks"; }
+  Colour colour{1, 0.9f, 0.3f, 1};
+  int count = 24;
+  float lifetime = 0.8f;
+  float speed = 1.5f;
+  float size = 0.08f;
+  int order = 50;
+  bool play_on_activate = false;
+  void play();  // restarts a burst in progress
+  bool playing() const;
+  int plays() const { return plays_; }
+  double started_at() const { return started_; }
+
+ private:
+  int plays_ = 0;
+  double started_ = -1;
+};
+
+// The dice: a cube with pips, lit, under the orthographic camera.
+class DiceMesh : public Feature {
+ public:
+  const char* kind() const override { return "dice"; }
+  float edge = 1.f;  // world units at scale 1
+  Colour body{0.97f, 0.97f, 0.95f, 1};
+  Colour pips{0.1f, 0.1f, 0.12f, 1};
+  int order = 0;
+  // The local direction each face value looks along: +z of the dice shows 1 and so on.
+  static Vec3 face_normal(int value);
+};
+
+// An orthographic camera looking along +z, centred on its object.
+class Camera : public Feature {
+ public:
+  const char* kind() const override { return "camera"; }
+  float half_height = 5.f;  // orthographic size
+  Colour background{0.1f, 0.12f, 0.16f, 1};
+  bool main = true;
+  // Pixels, origin at the bottom left of the screen.
+  Vec3 to_screen(Vec3 world) const;
+  Vec3 to_world(Vec2 px) const;  // on the camera's plane
+};
+
+}  // namespace eng

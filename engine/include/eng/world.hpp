@@ -1,0 +1,189 @@
+#pragma once
+// The world: scene objects, the frame loop, scene loads and the services.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "eng/ads.hpp"
+#include "eng/backend.hpp"
+#include "eng/clock.hpp"
+#include "eng/device.hpp"
+#include "eng/draw_list.hpp"
+#include "eng/feature.hpp"
+#include "eng/log.hpp"
+#include "eng/node.hpp"
+#include "eng/random.hpp"
+#include "eng/routine.hpp"
+#include "eng/settings.hpp"
+#include "eng/share.hpp"
+#include "eng/sound.hpp"
+#include "eng/tween.hpp"
+#include "eng/view.hpp"
+
+namespace eng {
+
+class World;
+class Collider;
+class UiRect;
+using SceneBuilder = std::function<void(World&)>;
+
+namespace detail {
+struct RoutineRecord {
+  World* world = nullptr;
+  Script* owner = nullptr;
+  Routine::Handle h;
+  WaitKind kind = WaitKind::None;
+  double due = 0;
+  std::uint64_t wait_frame = 0;
+  std::uint64_t seq = 0;
+  bool running = false;
+  bool dead = false;
+};
+}  // namespace detail
+
+enum class CallOrder { Stable, Reversed, Shuffled };
+
+class World {
+ public:
+  explicit World(Backend& backend, std::unique_ptr<Settings> settings = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Scenes.
+  void add_scene(std::string name, SceneBuilder build);
+  bool has_scene(const std::string& name) const { return catalogue_.count(name) != 0; }
+  std::vector<std::string> scene_names() const;
+  // Replaces the scene at the end of this frame. The first request holds until
+  // the replacement; a name not in the catalogue is logged and ignored.
+  void request_scene(const std::string& name);
+  // Builds a scene at once, before the first frame (its notices run in the next frame).
+  bool open_scene(const std::string& name);
+  const std::string& scene_name() const { return scene_; }
+  const std::string& pending_scene() const { return pending_; }
+  const std::vector<std::string>& scenes_loaded() const { return loaded_; }
+  const std::vector<std::string>& scene_requests() const { return requests_; }
+  void keep_across_scenes(Node& root);
+
+  // Objects.
+  Node& make(std::string name, Node* parent = nullptr);
+  Node* find(std::string_view name) const;  // any object of that name, active or not
+  std::vector<Node*> roots() const;
+  std::size_t object_count() const { return nodes_.size(); }
+  Camera* main_camera() const;
+
+  // Services.
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  Settings& settings() { return *settings_; }
+  DebugLog& log() { return log_; }
+  Tweener& tweens() { return tweens_; }
+  Device& device() { return device_; }
+  Keys& keys() { return keys_; }
+  LocalAds& ads() { return ads_; }
+  ScreenGrab& grab() { return grab_; }
+  OsBridge& bridge() { return bridge_; }
+  Backend& backend() { return *backend_; }
+  Vec2 screen() const { return backend_->screen_size(); }
+
+  // The frame. steps < 0: the fixed-step accumulator decides how many physics steps run.
+  void run_frame(double dt = 1.0 / 60.0, int steps = -1);
+  std::uint64_t frames() const { return clock_.frame(); }
+  // Sends the quit notice to every script; the app calls it once when it stops.
+  void shutdown();
+
+  // Input, gathered between frames and handled in the next one. Pixels, y up.
+  void press(Vec2 px);
+  void release(Vec2 px);
+  void back_key();
+  void pause(bool paused);
+  void focus(bool focused);
+  // The screen point at the centre of an object: its UI rectangle, or its world position.
+  std::optional<Vec2> screen_point_of(const Node& n) const;
+
+  // Tests.
+  void set_call_order(CallOrder o, std::uint64_t seed = 0) { order_ = o; order_seed_ = seed; }
+  const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  void clear_sounds() { sounds_.clear(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+  DrawList build_draw_list() const;
+
+  // Called by features.
+  void sound_event(SoundEvent e, const SoundClip* clip);
+  void report_error(const std::string& where, const std::string& what);
+  void start_routine(Script& owner, Routine r);
+  void stop_routines(Script& owner);
+  void park(detail::RoutineRecord* r, WaitKind kind, float seconds);
+  void activity_changed(Node& n);
+  void children_changed(Node* parent);
+  void mark_destroy(Node& n);
+  void feature_added(Feature& f);
+  bool building() const { return building_; }
+  void layout_ui();
+
+ private:
+  friend class Node;
+  void settle();
+  template <class F> void each_live_script(F&& f);
+  template <class F> void guarded(Script* s, const char* what, F&& f);
+  void physics_step();
+  void deliver_taps();
+  void resume_due(WaitKind kind);
+  void resume(detail::RoutineRecord* r);
+  void drop_dead_routines();
+  void apply_destroys();
+  void replace_scene();
+  void free_node(Node* n, bool notify_parent);
+  void check_triggers();
+  Collider* pick_collider(Vec2 px) const;
+  UiRect* pick_ui(Vec2 px) const;
+  void forget_script(Script* s);
+
+  Backend* backend_;
+  Clock clock_;
+  Random random_;
+  std::unique_ptr<Settings> settings_;
+  DebugLog log_;
+  Tweener tweens_;
+  Device device_;
+  Keys keys_;
+  LocalAds ads_;
+  ScreenGrab grab_;
+  OsBridge bridge_;
+
+  std::map<std::string, SceneBuilder> catalogue_;
+  std::string scene_, pending_;
+  std::vector<std::string> loaded_, requests_;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<Script*> scripts_;
+  std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
+  std::uint64_t routine_seq_ = 0;
+  std::vector<Node*> destroy_queue_;
+  bool building_ = false;
+  bool lifecycle_dirty_ = false;
+  bool in_teardown_ = false;
+  double step_acc_ = 0;
+  CallOrder order_ = CallOrder::Stable;
+  std::uint64_t order_seed_ = 0;
+
+  struct Pending { enum Kind { Press, Release, Back, Pause, Focus } kind; Vec2 px; bool flag; };
+  std::vector<Pending> input_;
+  Ref<Collider> pressed_collider_;
+  Ref<UiRect> pressed_ui_;
+  bool press_on_ad_ = false;
+  struct Tap { Ref<Collider> collider; bool over; };
+  std::vector<Tap> taps_;
+  std::vector<Ref<UiRect>> clicks_;
+  std::vector<std::pair<const void*, const void*>> overlapping_;
+  Vec2 last_screen_{0, 0};
+
+  std::vector<SoundEvent> sounds_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace eng

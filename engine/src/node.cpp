@@ -1,0 +1,143 @@
+#include "eng/node.hpp"
+
+#include <algorithm>
+
+#include "eng/feature.hpp"
+#include "eng/world.hpp"
+
+namespace eng {
+
+Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Node::~Node() {
+  cut_lifeline();
+  features_.clear();
+}
+
+Node* Node::child(int i) const {
+  if (i < 0 || i >= child_count()) return nullptr;
+  return children_[static_cast<std::size_t>(i)];
+}
+
+Node* Node::find_child(const std::string& name) const {
+  for (Node* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+Node* Node::find_descendant(const std::string& name) {
+  if (name_ == name) return this;
+  for (Node* c : children_)
+    if (Node* f = c->find_descendant(name)) return f;
+  return nullptr;
+}
+
+int Node::sibling_index() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Node::unlink_child(Node* c) {
+  children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+}
+
+void Node::set_parent_local(Node* p) {
+  if (p == parent_) return;
+  for (Node* a = p; a; a = a->parent_)
+    if (a == this) return;  // would make a loop
+  Node* old = parent_;
+  bool was_active = is_active();
+  if (old) old->unlink_child(this);
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (old) world_->children_changed(old);
+  if (p) world_->children_changed(p);
+  if (was_active != is_active()) world_->activity_changed(*this);
+}
+
+void Node::set_parent(Node* p) {
+  if (p == parent_) return;
+  Vec3 wpos = position();
+  Quat wrot = rotation();
+  Vec3 wscale = lossy_scale();
+  if (p) {
+    Mat4 inv = glm::inverse(p->world_matrix());
+    Vec3 lp = Vec3(inv * Vec4(wpos, 1.f));
+    Quat lr = glm::inverse(p->rotation()) * wrot;
+    Vec3 ps = p->lossy_scale();
+    Vec3 ls(ps.x != 0 ? wscale.x / ps.x : 0.f, ps.y != 0 ? wscale.y / ps.y : 0.f,
+            ps.z != 0 ? wscale.z / ps.z : 0.f);
+    lpos_ = lp;
+    lrot_ = lr;
+    lscale_ = ls;
+  } else {
+    lpos_ = wpos;
+    lrot_ = wrot;
+    lscale_ = wscale;
+  }
+  set_parent_local(p);
+}
+
+Mat4 Node::local_matrix() const { return trs(lpos_, lrot_, lscale_); }
+
+Mat4 Node::world_matrix() const {
+  Mat4 m = local_matrix();
+  for (Node* a = parent_; a; a = a->parent_) m = a->local_matrix() * m;
+  return m;
+}
+
+Vec3 Node::position() const {
+  if (!parent_) return lpos_;
+  return Vec3(parent_->world_matrix() * Vec4(lpos_, 1.f));
+}
+
+void Node::set_position(Vec3 w) {
+  if (!parent_) {
+    lpos_ = w;
+    return;
+  }
+  lpos_ = Vec3(glm::inverse(parent_->world_matrix()) * Vec4(w, 1.f));
+}
+
+Quat Node::rotation() const {
+  Quat q = lrot_;
+  for (Node* a = parent_; a; a = a->parent_) q = a->lrot_ * q;
+  return q;
+}
+
+void Node::set_rotation(Quat w) { lrot_ = parent_ ? glm::inverse(parent_->rotation()) * w : w; }
+
+Vec3 Node::lossy_scale() const {
+  Vec3 s = lscale_;
+  for (Node* a = parent_; a; a = a->parent_) s *= a->lscale_;
+  return s;
+}
+
+void Node::turn_local(Vec3 euler_degrees) { lrot_ = lrot_ * euler_deg(euler_degrees); }
+
+Vec3 Node::to_world(Vec3 p) const { return Vec3(world_matrix() * Vec4(p, 1.f)); }
+
+bool Node::is_active() const {
+  for (const Node* a = this; a; a = a->parent_)
+    if (!a->active_) return false;
+  return true;
+}
+
+void Node::set_active(bool on) {
+  if (on == active_) return;
+  bool before = is_active();
+  active_ = on;
+  if (before != is_active()) world_->activity_changed(*this);
+}
+
+void Node::attach(std::unique_ptr<Feature> f) {
+  f->node_ = this;
+  Feature* raw = f.get();
+  features_.push_back(std::move(f));
+  world_->feature_added(*raw);
+}
+
+void Node::destroy() { world_->mark_destroy(*this); }
+
+}  // namespace eng

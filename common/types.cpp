@@ -1,0 +1,61 @@
+#include "common/types.hpp"
+
+#include <cmath>
+
+namespace ludo {
+
+namespace {
+constexpr std::array<std::string_view, 6> kLetters{"b", "r", "g", "y", "o", "v"};
+constexpr std::array<std::string_view, 6> kNames{"blue", "red", "green", "yellow", "orange", "violet"};
+}  // namespace
+
+std::string_view letter(Colour c) { return kLetters[static_cast<std::size_t>(c)]; }
+
+std::optional<Colour> from_letter(std::string_view s) {
+  for (std::size_t i = 0; i < kLetters.size(); ++i)
+    if (kLetters[i] == s) return static_cast<Colour>(i);
+  return std::nullopt;
+}
+
+std::uint8_t code(Colour c) { return static_cast<std::uint8_t>(static_cast<int>(c) + 1); }
+
+std::optional<Colour> from_code(int c) {
+  if (c < 1 || c > 6) return std::nullopt;
+  return static_cast<Colour>(c - 1);
+}
+
+std::string_view colour_name(Colour c) { return kNames[static_cast<std::size_t>(c)]; }
+
+Colour next4(Colour c) {
+  switch (c) {
+    case Colour::Blue: return Colour::Green;
+    case Colour::Green: return Colour::Red;
+    case Colour::Red: return Colour::Yellow;
+    default: return Colour::Blue;
+  }
+}
+
+Colour next6(Colour c) {
+  switch (c) {
+    case Colour::Blue: return Colour::Orange;
+    case Colour::Orange: return Colour::Green;
+    case Colour::Green: return Colour::Red;
+    case Colour::Red: return Colour::Violet;
+    case Colour::Violet: return Colour::Yellow;
+    default: return Colour::Blue;
+  }
+}
+
+bool same_position(eng::Vec3 a, eng::Vec3 b) {
+  eng::Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f;
+}
+
+eng::Vec3 move_towards(eng::Vec3 current, eng::Vec3 target, float d) {
+  eng::Vec3 v = target - current;
+  float dist = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (dist == 0.f || (d >= 0.f && dist <= d)) return target;
+  return current + v * d / dist;
+}
+
+}  // namespace ludo

@@ -1,0 +1,105 @@
+// Services: random draws, sound sources, web addresses, the advert stand-in, settings.
+#include <gtest/gtest.h>
+
+#include "engine/probe.hpp"
+
+using namespace probe;
+
+TEST(EngineServices, RandomRangesAndScriptedDraws) {
+  eng::Random r(42);
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.int_between(1, 7);
+    ASSERT_GE(v, 1);
+    ASSERT_LE(v, 6);
+    float f = r.real_between(-2.f, 2.f);
+    ASSERT_GE(f, -2.f);
+    ASSERT_LE(f, 2.f);
+  }
+  eng::Random a(7), b(7);
+  EXPECT_EQ(a.int_between(0, 1000000), b.int_between(0, 1000000)) << "a seed repeats its draws";
+  r.script_ints({6, 400, -5});
+  r.keep_history(true);
+  EXPECT_EQ(r.int_between(1, 7), 6);
+  EXPECT_EQ(r.int_between(0, 360), 359) << "scripted values are kept inside the draw's range";
+  EXPECT_EQ(r.int_between(1, 7), 1);
+  ASSERT_EQ(r.history().size(), 3u);
+  EXPECT_EQ(r.history()[1].hi, 360);
+}
+
+TEST(EngineServices, SoundSourcePlayRestartsAndOneShotsOverlap) {
+  Rig rig;
+  auto& n = rig.world.make("aud");
+  auto& src = n.add<eng::SoundSource>();
+  auto clip = std::make_shared<eng::SoundClip>();
+  clip->name = "myturn";
+  clip->samples.assign(22050 / 2, 0.f);  // half a second
+  EXPECT_FLOAT_EQ(clip->seconds(), 0.5f);
+  src.set_clip(clip);
+  src.play_once(clip);
+  EXPECT_FALSE(src.is_playing()) << "one-shots do not count as playing";
+  src.play();
+  EXPECT_TRUE(src.is_playing());
+  rig.frames(20);
+  EXPECT_TRUE(src.is_playing());
+  rig.frames(15);
+  EXPECT_FALSE(src.is_playing());
+  src.play();
+  src.set_clip(clip);  // setting the clip stops the plain play
+  EXPECT_FALSE(src.is_playing());
+  std::vector<eng::SoundEvent::Kind> kinds;
+  for (auto& e : rig.world.sounds()) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<eng::SoundEvent::Kind>{eng::SoundEvent::PlayOnce, eng::SoundEvent::Play,
+                                                        eng::SoundEvent::Play, eng::SoundEvent::Stop}));
+}
+
+TEST(EngineServices, OnlySafeWebAddressesOpen) {
+  struct Case { const char* url; bool ok; };
+  for (Case c : {Case{"https://example.org/terms", true}, Case{"http://example.org", false},
+                 Case{"https://", false}, Case{"https://a b", false}, Case{"https://x\n;rm", false},
+                 Case{"file:///etc/passwd", false}, Case{"--help", false}, Case{"", false}}) {
+    Rig rig;
+    EXPECT_EQ(rig.world.device().open_address(c.url), c.ok) << c.url;
+    EXPECT_EQ(rig.world.device().opened().size(), c.ok ? 1u : 0u);
+  }
+}
+
+TEST(EngineServices, AdvertStandInLoadsShowsAndTellsOfTheClose) {
+  Rig rig;
+  auto& ads = rig.world.ads();
+  ads.load_seconds = 0.5f;
+  auto card = ads.make_interstitial("");
+  int closes = 0;
+  card->closed.add([&](const void* sender, const eng::AdEventArgs&) {
+    EXPECT_EQ(sender, card.get());
+    ++closes;
+  });
+  card->load(eng::AdRequest::Builder().build());
+  rig.frame();
+  EXPECT_FALSE(card->is_loaded());
+  card->show();
+  EXPECT_FALSE(ads.showing()) << "nothing to show before it has loaded";
+  rig.frames(31);
+  ASSERT_TRUE(card->is_loaded());
+  card->show();
+  EXPECT_TRUE(ads.showing());
+  EXPECT_TRUE(rig.world.build_draw_list().interstitial);
+  // A click on the card's close corner closes it; the notice comes between frames.
+  eng::Vec2 s = rig.world.screen();
+  rig.world.press({s.x - 10, s.y - 10});
+  rig.world.release({s.x - 10, s.y - 10});
+  rig.frame();
+  EXPECT_FALSE(ads.showing());
+  EXPECT_EQ(closes, 0);
+  rig.frame();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(card->is_loaded()) << "an advert shows once";
+}
+
+TEST(EngineServices, SettingsReadZeroWhenAbsent) {
+  eng::MemorySettings s;
+  for (const char* k : {"plyr", "qm", "owin1", "terms", "ludo"}) EXPECT_EQ(s.get(k), 0) << k;
+  s.set("plyr", 4);
+  EXPECT_EQ(s.get("plyr"), 4);
+  s.delete_all();
+  EXPECT_EQ(s.get("plyr"), 0);
+}

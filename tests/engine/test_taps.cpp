@@ -1,0 +1,122 @@
+// Taps on colliders and clicks on interface elements.
+#include <gtest/gtest.h>
+
+#include "engine/probe.hpp"
+#include "eng/touch.hpp"
+#include "eng/ui.hpp"
+
+using namespace probe;
+
+namespace {
+struct Board : Rig {
+  Journal j;
+  eng::Node& a = world.make("a");
+  eng::Node& b = world.make("b");
+  eng::BoxArea& ca = a.add<eng::BoxArea>(eng::Vec3(1, 1, 1));
+  eng::BoxArea& cb = b.add<eng::BoxArea>(eng::Vec3(1, 1, 1));
+  Board() {
+    a.set_position({-2, 0, 0});
+    b.set_position({2, 0, 0});
+    a.add<Probe>(j, "a");
+    b.add<Probe>(j, "b");
+    frame();
+  }
+  Journal taps() {
+    Journal out;
+    for (auto& s : j)
+      if (s.find(":tap") != std::string::npos) out.push_back(s);
+    return out;
+  }
+};
+}  // namespace
+
+TEST(EngineTaps, ReleasedTapRules) {
+  struct Case {
+    const char* what;
+    bool enabled_at_press;
+    bool enable_before_release;
+    eng::Vec3 release_at;
+    Journal want;
+  };
+  std::vector<Case> cases = {
+      {"press and release on it", true, true, {-2, 0, 0}, {"a:tap", "a:tap-over"}},
+      {"released elsewhere", true, true, {2, 0, 0}, {"a:tap"}},
+      {"disabled at the press", false, true, {-2, 0, 0}, {}},
+      {"disabled before the release", true, false, {-2, 0, 0}, {}},
+  };
+  for (auto& c : cases) {
+    Board board;
+    board.ca.set_enabled(c.enabled_at_press);
+    board.world.press(board.px_of({-2, 0, 0}));
+    board.frame();
+    board.ca.set_enabled(c.enable_before_release);
+    board.world.release(board.px_of(c.release_at));
+    board.frame();
+    EXPECT_EQ(board.taps(), c.want) << c.what;
+  }
+}
+
+TEST(EngineTaps, NearestEnabledColliderTakesThePress) {
+  Board board;
+  auto& front = board.world.make("front");
+  front.set_position({2, 0, -1});  // nearer the camera, over b
+  auto& cf = front.add<eng::CircleArea>(0.5f);
+  front.add<Probe>(board.j, "front");
+  board.frame();
+  auto tap = [&] {
+    board.j.clear();
+    board.world.press(board.px_of({2, 0, 0}));
+    board.world.release(board.px_of({2, 0, 0}));
+    board.frame();
+    return board.taps();
+  };
+  EXPECT_EQ(tap(), (Journal{"front:tap", "front:tap-over"}));
+  cf.set_enabled(false);
+  EXPECT_EQ(tap(), (Journal{"b:tap", "b:tap-over"}));
+  front.set_active(false);
+  cf.set_enabled(true);
+  EXPECT_EQ(tap(), (Journal{"b:tap", "b:tap-over"}));
+}
+
+TEST(EngineTaps, InterfaceTakesThePressFirstAndClicksCallListenersInOrder) {
+  Board board;
+  auto& canvas = board.world.make("canvas");
+  canvas.add<eng::Canvas>();
+  auto& button = board.world.make("button", &canvas);
+  button.add<eng::UiRect>(eng::Vec2(0.5f), eng::Vec2(0.5f), eng::Vec2(-200, -200), eng::Vec2(200, 200));
+  button.add<eng::UiPicture>();
+  auto& btn = button.add<eng::UiButton>();
+  std::vector<int> calls;
+  btn.clicked.add([&] { calls.push_back(1); });
+  btn.clicked.add([&] { calls.push_back(2); });
+  btn.clicked.add([&] { calls.push_back(1); });  // a duplicate is kept
+  board.world.layout_ui();
+  auto px = board.world.screen_point_of(button);
+  ASSERT_TRUE(px);
+  EXPECT_FLOAT_EQ(px->x, 270.f);
+  EXPECT_FLOAT_EQ(px->y, 480.f);
+  // The button covers b's collider too; the board behind gets nothing.
+  board.world.press(board.px_of({2, 0, 0}));
+  board.world.release(board.px_of({2, 0, 0}));
+  board.frame();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 1}));
+  EXPECT_TRUE(board.taps().empty());
+  // Released off the button: no click.
+  board.world.press(*px);
+  board.world.release({5, 5});
+  board.frame();
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(EngineTaps, BackKeyWentDownInThisFrameOnly) {
+  Rig rig;
+  struct Reader : eng::Script {
+    std::vector<bool> seen;
+    void each_frame() override { seen.push_back(world().keys().back_went_down()); }
+  };
+  auto& r = rig.world.make("r").add<Reader>();
+  rig.frame();
+  rig.world.back_key();
+  rig.frames(2);
+  EXPECT_EQ(r.seen, (std::vector<bool>{false, true, false}));
+}

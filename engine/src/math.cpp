@@ -7,7 +7,12 @@ namespace eng {
 Quat about_axis_deg(Vec3 axis, float deg) { return glm::angleAxis(glm::radians(deg), glm::normalize(axis)); }
 
 Quat euler_deg(Vec3 d) {
-  return about_axis_deg({0, 1, 0}, d.y) * about_axis_deg({1, 0, 0}, d.x) * about_axis_deg({0, 0, 1}, d.z);
+  // Axes with no angle are skipped: most turns are about z alone.
+  Quat q(1.f, 0.f, 0.f, 0.f);
+  if (d.y != 0.f) q = about_axis_deg({0, 1, 0}, d.y);
+  if (d.x != 0.f) q = q * about_axis_deg({1, 0, 0}, d.x);
+  if (d.z != 0.f) q = q * about_axis_deg({0, 0, 1}, d.z);
+  return q;
 }
 
 Vec3 to_euler_deg(Quat q) {

@@ -92,9 +92,7 @@ void World::replace_scene() {
   std::vector<Node*> gone;
   for (auto& n : nodes_)
     if (doomed(n.get())) gone.push_back(n.get());
-  for (Node* n : gone)
-    for (auto& f : n->features_)
-      if (auto* s = dynamic_cast<Script*>(f.get())) forget_script(s);
+  for (Node* n : gone) forget_features(*n);
   std::erase_if(nodes_, [&](const std::unique_ptr<Node>& n) { return doomed(n.get()); });
   destroy_queue_.clear();
   drop_dead_routines();
@@ -153,6 +151,8 @@ Camera* World::main_camera() const {
 }
 
 void World::feature_added(Feature& f) {
+  if (auto* t = dynamic_cast<TrailView*>(&f)) trails_.push_back(t);
+  if (auto* b = dynamic_cast<BoxArea*>(&f)) boxes_.push_back(b);
   if (auto* s = dynamic_cast<Script*>(&f)) {
     scripts_.push_back(s);
     lifecycle_dirty_ = true;
@@ -164,6 +164,14 @@ void World::feature_added(Feature& f) {
     }
   }
   if (auto* r = dynamic_cast<UiRect*>(&f); r && !building_) r->layout();
+}
+
+void World::forget_features(Node& n) {
+  for (auto& f : n.features_) {
+    std::erase(trails_, f.get());
+    std::erase(boxes_, f.get());
+    if (auto* s = dynamic_cast<Script*>(f.get())) forget_script(s);
+  }
 }
 
 void World::forget_script(Script* s) {
@@ -237,10 +245,9 @@ void World::free_node(Node* n, bool notify_parent) {
   for (Node* c : all) {
     tweens_.drop(*c);
     for (auto& f : c->features_)
-      if (auto* s = dynamic_cast<Script*>(f.get())) {
-        if (s->created_) guarded(s, "destruction", [&] { s->destroying(); });
-        forget_script(s);
-      }
+      if (auto* s = dynamic_cast<Script*>(f.get()); s && s->created_)
+        guarded(s, "destruction", [&] { s->destroying(); });
+    forget_features(*c);
   }
   Node* parent = n->parent_;
   if (parent) parent->unlink_child(n);
@@ -314,7 +321,16 @@ void World::settle() {
 
 template <class F>
 void World::each_live_script(F&& f) {
-  std::size_t count = scripts_.size();
+  auto visit = [&](std::size_t i) {
+    Script* s = scripts_[i];
+    if (!s || !s->started_ || !s->enabled() || s->node().dying() || !s->node().is_active()) return;
+    f(s);
+  };
+  std::size_t count = scripts_.size();  // scripts added meanwhile wait for their start
+  if (order_ == CallOrder::Stable) {
+    for (std::size_t i = 0; i < count; ++i) visit(i);
+    return;
+  }
   std::vector<std::size_t> idx(count);
   std::iota(idx.begin(), idx.end(), 0);
   if (order_ == CallOrder::Reversed) std::reverse(idx.begin(), idx.end());
@@ -323,11 +339,7 @@ void World::each_live_script(F&& f) {
     for (std::size_t i = count; i > 1; --i)
       std::swap(idx[i - 1], idx[static_cast<std::size_t>(r.int_between(0, static_cast<int>(i)))]);
   }
-  for (std::size_t i : idx) {
-    Script* s = scripts_[i];
-    if (!s || !s->started_ || !s->enabled() || s->node().dying() || !s->node().is_active()) continue;
-    f(s);
-  }
+  for (std::size_t i : idx) visit(i);
 }
 
 // ---------------------------------------------------------------- routines
@@ -516,16 +528,15 @@ void World::physics_step() {
 }
 
 void World::check_triggers() {
-  std::vector<BoxArea*> boxes;
   bool any_trigger = false;
-  for (auto& n : nodes_) {
-    if (n->dying() || !n->is_active()) continue;
-    for (auto& f : n->features_)
-      if (auto* b = dynamic_cast<BoxArea*>(f.get()); b && b->enabled()) {
-        boxes.push_back(b);
-        any_trigger |= b->trigger;
-      }
+  for (BoxArea* b : boxes_) any_trigger |= b->trigger;
+  if (!any_trigger) {
+    overlapping_.clear();
+    return;
   }
+  std::vector<BoxArea*> boxes;
+  for (BoxArea* b : boxes_)
+    if (b->enabled() && !b->node().dying() && b->node().is_active()) boxes.push_back(b);
   if (!any_trigger) {
     overlapping_.clear();
     return;
@@ -630,10 +641,8 @@ void World::run_frame(double dt, int steps) {
   each_live_script([&](Script* s) { guarded(s, "late frame", [&] { s->after_frame(); }); });
 
   // 9. Drawing.
-  for (auto& node : nodes_)
-    if (node->is_active())
-      for (auto& f : node->features_)
-        if (auto* t = dynamic_cast<TrailView*>(f.get()); t && t->enabled()) t->record(node->position(), clock_.now_exact());
+  for (TrailView* t : trails_)
+    if (t->enabled() && t->node().is_active()) t->record(t->node().position(), clock_.now_exact());
   if (backend_->draws()) backend_->draw(build_draw_list());
 
   // 10. End of frame.

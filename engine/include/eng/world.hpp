@@ -28,6 +28,7 @@ namespace eng {
 
 class World;
 class Collider;
+class BoxArea;
 class UiRect;
 using SceneBuilder = std::function<void(World&)>;
 
@@ -143,6 +144,7 @@ class World {
   Collider* pick_collider(Vec2 px) const;
   UiRect* pick_ui(Vec2 px) const;
   void forget_script(Script* s);
+  void forget_features(Node& n);
 
   Backend* backend_;
   Clock clock_;
@@ -161,6 +163,10 @@ class World {
   std::vector<std::string> loaded_, requests_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Script*> scripts_;
+  std::vector<std::size_t> order_buf_;
+  // Features the frame visits by kind, so that no phase scans every object.
+  std::vector<TrailView*> trails_;
+  std::vector<BoxArea*> boxes_;
   std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
   std::uint64_t routine_seq_ = 0;
   std::vector<Node*> destroy_queue_;

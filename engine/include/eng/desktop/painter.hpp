@@ -1,0 +1,31 @@
+#pragma once
+// Draws a DrawList with an SDL renderer: sprites from SVG pictures, the lit dice,
+// trails, sparkles, the UI, and the local advert pictures.
+#include <memory>
+#include <string>
+
+#include "eng/desktop/letterbox.hpp"
+#include "eng/draw_list.hpp"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, std::string assets_dir);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Clears the whole target to black and draws the list inside the letterbox.
+  void paint(const DrawList& list, const Letterbox& box);
+  // Pictures that could not be loaded, by name (each is drawn as a plain square).
+  int missing_pictures() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -120,3 +120,29 @@ TEST(EngineTaps, BackKeyWentDownInThisFrameOnly) {
   rig.frames(2);
   EXPECT_EQ(r.seen, (std::vector<bool>{false, true, false}));
 }
+
+TEST(EngineTaps, TriggerEntryOncePerEntryAndOnlyWithAMovingBody) {
+  Rig rig;
+  struct Stairs : eng::Script {
+    int entries = 0;
+    void trigger_entered(eng::BoxArea&) override { ++entries; }
+  };
+  auto& stairs = rig.world.make("stairs");
+  stairs.add<eng::BoxArea>(eng::Vec3(1, 1, 1)).trigger = true;
+  auto& s = stairs.add<Stairs>();
+  auto& wall = rig.world.make("wall");  // overlaps from the start, but never moves
+  wall.add<eng::BoxArea>(eng::Vec3(1, 1, 1));
+  auto& ball = rig.world.make("ball");
+  ball.set_position({5, 0, 0});
+  ball.add<eng::BoxArea>(eng::Vec3(0.5f, 0.5f, 0.5f)).moving_body = true;
+  rig.frames(2);
+  EXPECT_EQ(s.entries, 0);
+  ball.set_position({0.5f, 0, 0});
+  rig.frames(3);
+  EXPECT_EQ(s.entries, 1);
+  ball.set_position({5, 0, 0});
+  rig.frame();
+  ball.set_position({0, 0.4f, 0});
+  rig.frame();
+  EXPECT_EQ(s.entries, 2);
+}

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -141,7 +139,7 @@ std::optional<std::string> FileSettings::unescape_key(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
-      if (i + 2 >= text.size() + 0 && i + 2 > text.size() - 1 + 1) return std::nullopt;
+      if (i + 2 >= text.size()) return std::nullopt;
       int hi = hex_digit(text[i + 1]), lo = hex_digit(text[i + 2]);
       if (hi < 0 || lo < 0) return std::nullopt;
       out += static_cast<char>(hi * 16 + lo);
@@ -216,7 +214,8 @@ void FileSettings::load() {
   if (err != 0)
     msg += "cannot read " + path_.string() + ": " + errno_text(err);
   else
-    msg += path_.string() + " is damaged (" + std::to_string(bad) + " bad line" + (bad == 1 ? "" : "s") + ")";
+    msg += path_.string() + " is damaged (" + std::to_string(bad) + " bad line" +
+           (bad == 1 ? "" : "s") + ")";
   msg += "; kept " + std::to_string(values_.size()) + " entr" + (values_.size() == 1 ? "y" : "ies");
 
   fs::path aside = keep_aside();
@@ -229,10 +228,10 @@ void FileSettings::load() {
   }
   msg += "; the old file is " + aside.string();
   say(msg);
-  told_unsaved_ = true;  // one line about this file is enough
-  unsaved_ = true;
-  save();
-  told_unsaved_ = false;
+  // Write the good entries back now, so the next run finds them even if nothing
+  // is set. A failure here is left to the next set to report.
+  told_unsaved_ = true;
+  if (!save()) told_unsaved_ = false;
 }
 
 // Keeps the damaged file next to the real one under a new name. A hard link
@@ -269,7 +268,7 @@ bool FileSettings::save() {
     bool ok = write_all(fd, data);
     if (!ok) step = "write";
     if (ok && ::fsync(fd) != 0) ok = false, step = "sync";
-    if (!ok) err = errno;
+    if (!ok) err = errno ? errno : EIO;
     if (::close(fd) != 0 && ok) ok = false, err = errno, step = "close";
     if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno, step = "replace";
     if (!ok) {

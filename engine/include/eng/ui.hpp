@@ -53,7 +53,7 @@ enum class TextAlign { Left, Centre, Right };
 class UiLabel : public Feature {
  public:
   UiLabel() = default;
-  explicit UiLabel(std::string text, float size = 32.f) : text_(std::move(text)), font_size(size) {}
+  explicit UiLabel(std::string text, float size = 32.f) : font_size(size), text_(std::move(text)) {}
   const char* kind() const override { return "text"; }
   const std::string& text() const { return text_; }
   void set_text(std::string t) { text_ = std::move(t); }

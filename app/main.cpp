@@ -1,8 +1,72 @@
-#include "eng/world.hpp"
+// The ludo program: a window on the game, or a headless or offscreen run for
+// tests and tools (see --help).
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-  eng::HeadlessBackend b;
-  eng::World w(b);
-  w.run_frame();
-  return 0;
+#include "app/options.hpp"
+#include "app/run.hpp"
+#include "app/storage.hpp"
+#include "eng/backend.hpp"
+#include "eng/world.hpp"
+#include "scenes/catalogue.hpp"
+
+#if defined(LUDO_HAVE_DESKTOP) && __has_include("eng/desktop/desktop_backend.hpp")
+#include "eng/desktop/desktop_backend.hpp"
+#define LUDO_WINDOWS 1
+#endif
+
+namespace {
+
+std::unique_ptr<eng::Backend> make_backend(const ludo::app::Options& o) {
+  if (o.headless) return std::make_unique<eng::HeadlessBackend>();
+#ifdef LUDO_WINDOWS
+  eng::DesktopOptions d;
+  d.offscreen = o.offscreen;
+  d.vsync = !o.offscreen;
+  d.audio = !o.offscreen;
+  return std::make_unique<eng::DesktopBackend>(d);
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace ludo::app;
+  ParseOutcome p = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (p.kind == ParseOutcome::Help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (p.kind == ParseOutcome::Error) {
+    std::cerr << "ludo: " << p.error << "\n";
+    return 2;
+  }
+  const Options& o = p.options;
+  try {
+    std::unique_ptr<eng::Backend> backend = make_backend(o);
+    if (!backend) {
+      std::cerr << "ludo: this build has no window; use --headless\n";
+      return 2;
+    }
+    std::string folder = o.data_dir ? *o.data_dir : default_data_folder();
+    eng::World world(*backend, open_settings(folder, std::cerr));
+    world.device().set_data_folder(folder.empty() ? "." : folder);
+    world.log().set_echo(o.verbose);
+
+    ludo::GameHooks hooks;
+    ludo::register_scenes(world, hooks);
+    SessionEnv env;
+    env.can_capture = backend->draws();
+    env.paced = !o.headless && !o.offscreen;
+    env.default_scene = ludo::opening_scene();
+    return run_session(o, world, hooks, env, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "ludo: " << e.what() << "\n";
+    return 1;
+  }
 }

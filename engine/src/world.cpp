@@ -750,7 +750,11 @@ DrawList World::build_draw_list() const {
       if (auto* r = c->find<UiRect>()) {
         Vec2 mn = r->screen_min(), mx = r->screen_max();
         if (auto* pic = c->find<UiPicture>(); pic && pic->enabled()) {
-          DrawList::Ui u{DrawList::Ui::Picture, mn, mx, pic->colour()};
+          DrawList::Ui u;
+          u.kind = DrawList::Ui::Picture;
+          u.min = mn;
+          u.max = mx;
+          u.colour = pic->colour();
           u.image = pic->image;
           u.fill = pic->fill();
           u.fill_left = pic->filled_from_left;
@@ -758,7 +762,11 @@ DrawList World::build_draw_list() const {
           d.ui.push_back(std::move(u));
         }
         if (auto* lab = c->find<UiLabel>(); lab && lab->enabled() && !lab->text().empty()) {
-          DrawList::Ui u{DrawList::Ui::Label, mn, mx, lab->colour()};
+          DrawList::Ui u;
+          u.kind = DrawList::Ui::Label;
+          u.min = mn;
+          u.max = mx;
+          u.colour = lab->colour();
           u.text = lab->text();
           u.font_size = lab->font_size * c->lossy_scale().y;
           u.bold = lab->bold;

@@ -29,9 +29,9 @@ struct DrawList {
   std::vector<Item> order;  // what to draw, in order
 
   struct Ui {
-    enum Kind { Picture, Label } kind;
-    Vec2 min, max;  // screen pixels, y up
-    Colour colour;
+    enum Kind { Picture, Label } kind = Picture;
+    Vec2 min{0}, max{0};  // screen pixels, y up
+    Colour colour{};
     std::string image;  // Picture: empty for a plain rounded panel
     float fill = 1;
     bool fill_left = true;

@@ -1,0 +1,46 @@
+#pragma once
+// The command line of the program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ludo::app {
+
+struct Options {
+  bool headless = false;
+  bool offscreen = false;
+  std::optional<std::string> scene;        // first scene; the opening scene when unset
+  std::optional<int> players;              // 2..6, stored under "plyr"
+  std::optional<bool> mode_vs;             // --mode vs (true) or pass (false)
+  std::vector<std::pair<std::string, int>> sets;  // --set KEY=INT, in order
+  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> frames;
+  std::optional<double> max_seconds;       // simulated seconds
+  std::optional<std::string> until_scene;
+  std::optional<std::string> script;
+  std::optional<std::string> data_dir;
+  bool json = false;
+  bool verbose = false;
+};
+
+struct ParseOutcome {
+  enum Kind { Run, Help, Error };
+  Kind kind = Run;
+  Options options;
+  std::string error;  // one line, for Error
+  int exit_code() const { return kind == Error ? 2 : 0; }
+};
+
+// args excludes the program name.
+ParseOutcome parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+// Strict number parsing: the whole text, no sign for unsigned values, no spaces.
+std::optional<int> parse_int(std::string_view s);
+std::optional<std::uint64_t> parse_count(std::string_view s);
+std::optional<double> parse_seconds(std::string_view s);  // finite and not negative
+
+}  // namespace ludo::app

@@ -1,0 +1,74 @@
+#pragma once
+// Scripted runs: a file of commands that drive the game through its real input paths.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eng/world.hpp"
+#include "scenes/catalogue.hpp"
+
+namespace ludo::app {
+
+enum class Op { WaitScene, Wait, Click, Tap, KeyBack, Autoplay, Screenshot, ExpectText };
+
+struct Command {
+  Op op = Op::Wait;
+  int line = 0;          // 1-based line in the file
+  std::string source;    // the line as written, trimmed
+  std::string name;      // object or scene name, screenshot file
+  std::string text;      // expect-text
+  double seconds = 0;    // wait
+  bool on = false;       // autoplay
+};
+
+struct Script {
+  std::string file;
+  std::vector<Command> commands;
+};
+
+struct ScriptParse {
+  Script script;
+  std::string error;  // "FILE:LINE: what", empty when the text is fine
+  bool ok() const { return error.empty(); }
+};
+
+ScriptParse parse_script(std::string_view text, const std::string& file);
+// Reads and parses a file; an unreadable file is an error like a malformed line.
+ScriptParse load_script(const std::string& path);
+// What can be told before the first frame: scenes that do not exist, screenshots
+// where nothing is drawn. Empty when fine.
+std::string check_script(const Script& s, const eng::World& w, bool can_capture);
+
+// The object of that name, an active one first.
+eng::Node* find_object(const eng::World& w, const std::string& name);
+
+// Steps through a script, one call before each frame.
+class ScriptRunner {
+ public:
+  enum class State { Running, Done, Failed };
+
+  ScriptRunner(const Script& s, GameHooks& hooks) : script_(&s), hooks_(&hooks) {}
+  // Runs every command that needs no frame, then queues this frame's input.
+  // now: simulated seconds so far.
+  State tick(eng::World& w, double now);
+  State state() const { return state_; }
+  int exit_code() const { return code_; }                // 1 or 3 once Failed
+  const std::string& message() const { return message_; }  // why it failed
+  // "FILE:LINE (command)" of the command in progress.
+  std::string position() const;
+
+ private:
+  State fail(int code, std::string what);
+  const Script* script_;
+  GameHooks* hooks_;
+  std::size_t at_ = 0;
+  int phase_ = 0;  // click and tap: 1 after the press; wait: 1 once started
+  eng::Vec2 px_{0.f};
+  double until_ = 0;
+  State state_ = State::Running;
+  int code_ = 0;
+  std::string message_;
+};
+
+}  // namespace ludo::app

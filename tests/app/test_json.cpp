@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/json.hpp"
+
+namespace {
+
+using ludo::app::json_float;
+using ludo::app::json_string;
+
+TEST(AppJson, EscapesStrings) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"menu", "\"menu\""},
+      {"", "\"\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"line\nnext", "\"line\\u000anext\""},
+      {"tab\there", "\"tab\\u0009here\""},
+      {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+      {"\x1f", "\"\\u001f\""},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2\""},  // UTF-8 kept
+      {"bad\xff", "\"bad\\ufffd\""},
+      {"cut\xe2\x82", "\"cut\\ufffd\\ufffd\""},
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},  // overlong '/'
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(json_string(in), out);
+}
+
+TEST(AppJson, FloatsAlwaysReadAsFloats) {
+  EXPECT_EQ(json_float(0), "0.0");
+  EXPECT_EQ(json_float(1.0000000000000007), "1.0");
+  EXPECT_EQ(json_float(0.05), "0.05");
+  EXPECT_EQ(json_float(600), "600.0");
+  EXPECT_EQ(json_float(1.0 / 3), "0.333333");
+}
+
+TEST(AppJson, ReportHasTheKeysInOrder) {
+  ludo::app::Report r;
+  r.frames = 60;
+  r.sim_seconds = 1.0;
+  r.scenes = {"menu", "ludo"};
+  r.final_scene = "ludo";
+  r.reason = "until-scene";
+  r.settings = {{"plyr", 4}, {"coins", -3}};
+  r.seed = 42;
+  EXPECT_EQ(ludo::app::to_json(r),
+            "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"menu\",\"ludo\"],\"final_scene\":\"ludo\","
+            "\"reason\":\"until-scene\",\"settings\":{\"coins\":-3,\"plyr\":4},\"seed\":42}");
+  r.persistent = "{\"vsone\":true,\"kills\":[1,2]}";
+  r.scenes.clear();
+  r.settings.clear();
+  EXPECT_EQ(ludo::app::to_json(r),
+            "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
+            "\"settings\":{},\"seed\":42,\"persistent\":{\"vsone\":true,\"kills\":[1,2]}}");
+}
+
+}  // namespace

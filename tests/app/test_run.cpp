@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/run.hpp"
+#include "eng/touch.hpp"
+#include "eng/ui.hpp"
+#include "eng/view.hpp"
+
+namespace {
+
+using ludo::app::Options;
+using ludo::app::RunResult;
+using ludo::app::ScriptRunner;
+
+void set_status(eng::World& w, const std::string& text) { w.find("status")->find<eng::UiLabel>()->set_text(text); }
+
+struct TapToStatus : eng::Script {
+  void tap_released_over() override { set_status(world(), "tapped"); }
+};
+struct BackToStatus : eng::Script {
+  void each_frame() override {
+    if (world().keys().back_went_down()) set_status(world(), "back");
+  }
+};
+// Requests a scene after a number of frames, or quits when the name is empty.
+struct LeaveAfter : eng::Script {
+  LeaveAfter(int frames, std::string to) : frames(frames), to(std::move(to)) {}
+  void each_frame() override {
+    if (++seen != frames) return;
+    if (to.empty()) world().device().quit();
+    else world().request_scene(to);
+  }
+  int frames, seen = 0;
+  std::string to;
+};
+struct NoteQuit : eng::Script {
+  explicit NoteQuit(bool& flag) : flag(&flag) {}
+  void app_quitting() override { *flag = true; }
+  bool* flag;
+};
+
+// A camera, a button that writes "pressed" into a label, a tappable piece and a bare object.
+void build_tiny(eng::World& w) {
+  auto& cam = w.make("camera");
+  cam.set_position({0, 0, -10});
+  cam.add<eng::Camera>().half_height = 5;
+  auto& canvas = w.make("canvas");
+  canvas.add<eng::Canvas>();
+  auto& button = w.make("press", &canvas);
+  button.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, eng::Vec2{-60, -30}, eng::Vec2{60, 30});
+  button.add<eng::UiButton>().clicked.add([&w] { set_status(w, "pressed"); });
+  auto& status = w.make("status", &canvas);
+  status.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, eng::Vec2{-100, 170}, eng::Vec2{100, 230});
+  status.add<eng::UiLabel>("idle");
+  auto& piece = w.make("piece");
+  piece.set_position({2, 2, 0});
+  piece.add<eng::BoxArea>(eng::Vec3{1, 1, 1});
+  piece.add<TapToStatus>();
+  cam.add<BackToStatus>();
+  w.make("plain");
+}
+
+struct Rig {
+  eng::HeadlessBackend backend;
+  eng::World world{backend};
+  ludo::GameHooks hooks;
+  std::ostringstream out, err;
+  bool quit_noticed = false;
+  int plyr_at_build = -1;
+
+  Rig() {
+    world.add_scene("tiny", build_tiny);
+    world.add_scene("leaving", [](eng::World& w) {
+      build_tiny(w);
+      w.find("camera")->add<LeaveAfter>(30, "next");
+    });
+    world.add_scene("quitting", [](eng::World& w) {
+      build_tiny(w);
+      w.find("camera")->add<LeaveAfter>(5, "");
+    });
+    world.add_scene("next", [](eng::World& w) { w.make("camera").add<eng::Camera>(); });
+    world.add_scene("reader", [this](eng::World& w) {
+      plyr_at_build = w.settings().get("plyr");
+      w.make("camera").add<NoteQuit>(quit_noticed);
+    });
+  }
+
+  RunResult run(const std::string& script_text, Options o = {}, std::string scene = "tiny") {
+    world.open_scene(scene);
+    if (script_text.empty()) return ludo::app::run_loop(world, hooks, o, nullptr, false, err);
+    auto p = ludo::app::parse_script(script_text, "s.txt");
+    EXPECT_TRUE(p.ok()) << p.error;
+    return ludo::app::run_loop(world, hooks, o, &p.script, false, err);
+  }
+  std::string status() { return world.find("status")->find<eng::UiLabel>()->text(); }
+};
+
+TEST(AppRun, ClickPressesInOneFrameAndReleasesInTheNext) {
+  Rig r;
+  r.world.open_scene("tiny");
+  auto p = ludo::app::parse_script("click press", "s.txt");
+  ScriptRunner runner(p.script, r.hooks);
+  EXPECT_EQ(runner.tick(r.world, 0), ScriptRunner::State::Running);
+  r.world.run_frame();
+  EXPECT_EQ(r.status(), "idle");
+  EXPECT_EQ(runner.tick(r.world, 1 / 60.0), ScriptRunner::State::Running);
+  r.world.run_frame();
+  EXPECT_EQ(r.status(), "pressed");
+  EXPECT_EQ(runner.tick(r.world, 2 / 60.0), ScriptRunner::State::Done);
+}
+
+TEST(AppRun, ScriptedClickThenExpectTextEndsTheScript) {
+  Rig r;
+  RunResult res = r.run("wait-scene tiny\nclick press\nexpect-text status pressed\n");
+  EXPECT_EQ(res.exit_code, 0) << r.err.str();
+  EXPECT_EQ(res.reason, "script-end");
+  EXPECT_EQ(res.frames, 2u);
+  EXPECT_EQ(r.err.str(), "");
+}
+
+TEST(AppRun, FailingExpectTextGives1AndSaysWhatItRead) {
+  Rig r;
+  RunResult res = r.run("# first\nexpect-text status pressed\n");
+  EXPECT_EQ(res.exit_code, 1);
+  EXPECT_EQ(res.reason, "script-end");
+  EXPECT_EQ(r.err.str(), "ludo: s.txt:2: expect-text status: expected \"pressed\", read \"idle\"\n");
+}
+
+TEST(AppRun, TapAndBackKeyGoThroughTheInputPath) {
+  Rig r;
+  RunResult res = r.run("tap piece\nexpect-text status tapped\nkey back\nexpect-text status back\n");
+  EXPECT_EQ(res.exit_code, 0) << r.err.str();
+  EXPECT_EQ(res.frames, 3u);
+}
+
+TEST(AppRun, ScriptsThatCannotGoOnGive3) {
+  struct Case {
+    const char* script;
+    std::optional<double> max_seconds;
+    std::optional<std::uint64_t> frames;
+    const char* gist;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"wait 0.1\nclick ghost", {}, {}, "s.txt:2: no object named \"ghost\"", "script-end"},
+      {"click plain", {}, {}, "\"plain\" is not an interface element", "script-end"},
+      {"tap plain", {}, {}, "\"plain\" has no collider", "script-end"},
+      {"expect-text plain x", {}, {}, "\"plain\" has no text", "script-end"},
+      {"autoplay on", {}, {}, "autoplay is not available", "script-end"},
+      {"wait 5", 1.0, {}, "the script stopped at s.txt:1 (wait 5): --max-seconds ran out", "max-seconds"},
+      {"wait-scene next", {}, 10, "the script stopped at s.txt:1 (wait-scene next): --frames ran out", "frames"},
+      {"wait-scene next", {}, {}, "the default limit of 600 simulated seconds ran out", "max-seconds"},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    Options o;
+    o.max_seconds = c.max_seconds;
+    o.frames = c.frames;
+    RunResult res = r.run(c.script, o);
+    EXPECT_EQ(res.exit_code, 3) << c.script;
+    EXPECT_EQ(res.reason, c.reason) << c.script;
+    EXPECT_NE(r.err.str().find(c.gist), std::string::npos) << r.err.str();
+  }
+}
+
+TEST(AppRun, WaitCountsSimulatedSeconds) {
+  Rig r;
+  RunResult res = r.run("wait 0.5\n");
+  EXPECT_EQ(res.exit_code, 0);
+  EXPECT_EQ(res.frames, 30u);
+  EXPECT_NEAR(res.sim_seconds, 0.5, 1e-9);
+}
+
+TEST(AppRun, AutoplayGoesToTheHookWithoutAFrame) {
+  Rig r;
+  std::vector<bool> calls;
+  r.hooks.set_autoplay = [&](bool on) { calls.push_back(on); };
+  RunResult res = r.run("autoplay on\nautoplay off\n");
+  EXPECT_EQ(res.exit_code, 0);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(res.frames, 0u);
+}
+
+TEST(AppRun, UntilSceneStopsWhenTheLoadIsRequested) {
+  Rig r;
+  Options o;
+  o.until_scene = "next";
+  o.max_seconds = 5;
+  RunResult res = r.run("", o, "leaving");
+  EXPECT_EQ(res.exit_code, 0);
+  EXPECT_EQ(res.reason, "until-scene");
+  EXPECT_EQ(res.frames, 30u);
+  EXPECT_EQ(r.world.scenes_loaded(), (std::vector<std::string>{"leaving", "next"}));
+}
+
+TEST(AppRun, UntilSceneNotReachedInTimeGives3) {
+  Rig r;
+  Options o;
+  o.until_scene = "next";
+  o.max_seconds = 0.25;
+  RunResult res = r.run("", o, "leaving");
+  EXPECT_EQ(res.exit_code, 3);
+  EXPECT_EQ(res.reason, "max-seconds");
+  EXPECT_EQ(res.frames, 15u);
+  EXPECT_NE(r.err.str().find("scene \"next\" was not requested before --max-seconds ran out"), std::string::npos);
+}
+
+TEST(AppRun, UntilSceneIgnoresRequestsForOtherScenes) {
+  Rig r;
+  Options o;
+  o.until_scene = "tiny";
+  o.frames = 40;
+  RunResult res = r.run("", o, "leaving");
+  EXPECT_EQ(res.exit_code, 3);
+  EXPECT_EQ(res.reason, "frames");
+  EXPECT_EQ(r.world.scene_name(), "next");
+}
+
+TEST(AppRun, FramesQuitAndTheDefaultCap) {
+  {
+    Rig r;
+    Options o;
+    o.frames = 10;
+    RunResult res = r.run("", o);
+    EXPECT_EQ(res.exit_code, 0);
+    EXPECT_EQ(res.reason, "frames");
+    EXPECT_EQ(res.frames, 10u);
+  }
+  {
+    Rig r;
+    RunResult res = r.run("", {}, "quitting");
+    EXPECT_EQ(res.exit_code, 0);
+    EXPECT_EQ(res.reason, "quit");
+    EXPECT_EQ(res.frames, 5u);
+  }
+  {
+    Rig r;
+    RunResult res = r.run("", {});
+    EXPECT_EQ(res.exit_code, 0);
+    EXPECT_EQ(res.reason, "max-seconds");
+    EXPECT_EQ(res.frames, 36000u);
+  }
+}
+
+TEST(AppRun, ModeIsAppliedEachFrameUntilItTakes) {
+  Rig r;
+  std::vector<bool> calls;
+  r.hooks.set_mode = [&](bool vs) {
+    calls.push_back(vs);
+    return calls.size() == 3;
+  };
+  Options o;
+  o.mode_vs = true;
+  o.frames = 10;
+  RunResult res = r.run("", o);
+  EXPECT_EQ(res.exit_code, 0);
+  EXPECT_EQ(calls, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(r.err.str(), "");
+}
+
+TEST(AppRun, ModeGivesUpAfterTheFirstLoadPastTheOpeningScene) {
+  Rig r;
+  int calls = 0;
+  r.hooks.set_mode = [&](bool vs) {
+    EXPECT_FALSE(vs);
+    ++calls;
+    return false;
+  };
+  Options o;
+  o.mode_vs = false;
+  o.frames = 60;
+  r.run("", o, "leaving");
+  EXPECT_EQ(calls, 30);  // the load happens at the end of frame 30
+  EXPECT_NE(r.err.str().find("--mode was not applied"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- sessions
+
+std::string write_file(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+ludo::app::SessionEnv headless_env() {
+  ludo::app::SessionEnv env;
+  env.default_scene = "tiny";
+  return env;
+}
+
+TEST(AppSession, SeedsStoresSettingsAndReports) {
+  Rig r;
+  r.hooks.persistent_json = [] { return std::optional<std::string>("{\"vsone\":false}"); };
+  Options o;
+  o.seed = 42;
+  o.players = 5;
+  o.sets = {{"coins", 9}, {"plyr", 3}};
+  o.json = true;
+  o.frames = 3;
+  o.scene = "reader";
+  int code = ludo::app::run_session(o, r.world, r.hooks, headless_env(), r.out, r.err);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(r.world.random().seed(), 42u);
+  EXPECT_EQ(r.plyr_at_build, 5);  // --players wins over --set plyr, and both land before the scene
+  EXPECT_TRUE(r.quit_noticed);
+  EXPECT_EQ(r.err.str(), "");
+  EXPECT_EQ(r.out.str(),
+            "{\"frames\":3,\"sim_seconds\":0.05,\"scenes\":[\"reader\"],\"final_scene\":\"reader\","
+            "\"reason\":\"frames\",\"settings\":{\"coins\":9,\"plyr\":5},\"seed\":42,"
+            "\"persistent\":{\"vsone\":false}}\n");
+}
+
+TEST(AppSession, PrintsTheSeedItPicks) {
+  Rig r;
+  Options o;
+  o.frames = 1;
+  o.json = true;
+  ASSERT_EQ(ludo::app::run_session(o, r.world, r.hooks, headless_env(), r.out, r.err), 0);
+  std::string e = r.err.str();
+  ASSERT_EQ(e.rfind("seed: ", 0), 0u) << e;
+  std::string seed = e.substr(6, e.find('\n') - 6);
+  EXPECT_EQ(std::to_string(r.world.random().seed()), seed);
+  EXPECT_NE(r.out.str().find("\"seed\":" + seed + "}"), std::string::npos) << r.out.str();
+}
+
+TEST(AppSession, RunsAScriptFile) {
+  Rig r;
+  Options o;
+  o.script = write_file("app_session_ok.txt", "click press\nexpect-text status pressed\n");
+  o.seed = 1;
+  o.json = true;
+  EXPECT_EQ(ludo::app::run_session(o, r.world, r.hooks, headless_env(), r.out, r.err), 0) << r.err.str();
+  EXPECT_NE(r.out.str().find("\"reason\":\"script-end\""), std::string::npos);
+}
+
+TEST(AppSession, BadInputStopsBeforeTheFirstFrameWith2) {
+  struct Case {
+    std::string scene, until, script_text, gist;
+  };
+  const Case cases[] = {
+      {"nowhere", "", "", "--scene: no scene named \"nowhere\""},
+      {"", "nowhere", "", "--until-scene: no scene named \"nowhere\""},
+      {"", "", "wait 1\nclick\n", "app_session_bad.txt:2: click needs an object name"},
+      {"", "", "wait 1\n\nscreenshot a.png\n", "app_session_bad.txt:3: screenshot needs --offscreen"},
+      {"", "", "wait-scene nowhere\n", "app_session_bad.txt:1: no scene named \"nowhere\""},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    Options o;
+    o.seed = 1;
+    o.json = true;
+    if (!c.scene.empty()) o.scene = c.scene;
+    if (!c.until.empty()) o.until_scene = c.until;
+    if (!c.script_text.empty()) o.script = write_file("app_session_bad.txt", c.script_text);
+    EXPECT_EQ(ludo::app::run_session(o, r.world, r.hooks, headless_env(), r.out, r.err), 2) << c.gist;
+    EXPECT_NE(r.err.str().find(c.gist), std::string::npos) << r.err.str();
+    EXPECT_EQ(r.world.frames(), 0u);
+    EXPECT_EQ(r.out.str(), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/script.hpp"
+#include "eng/world.hpp"
+
+namespace {
+
+using ludo::app::Command;
+using ludo::app::Op;
+using ludo::app::parse_script;
+
+std::string describe(const Command& c) {
+  std::ostringstream s;
+  switch (c.op) {
+    case Op::WaitScene: s << "wait-scene [" << c.name << "]"; break;
+    case Op::Wait: s << "wait " << c.seconds; break;
+    case Op::Click: s << "click [" << c.name << "]"; break;
+    case Op::Tap: s << "tap [" << c.name << "]"; break;
+    case Op::KeyBack: s << "key back"; break;
+    case Op::Autoplay: s << "autoplay " << (c.on ? "on" : "off"); break;
+    case Op::Screenshot: s << "screenshot [" << c.name << "]"; break;
+    case Op::ExpectText: s << "expect-text [" << c.name << "] [" << c.text << "]"; break;
+  }
+  return s.str();
+}
+
+TEST(AppScript, ParsesEveryCommand) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait-scene menu", "wait-scene [menu]"},
+      {"wait 1.5", "wait 1.5"},
+      {"wait 0", "wait 0"},
+      {"click play", "click [play]"},
+      {"click Button (2)", "click [Button (2)]"},
+      {"click \"Button (2)\"", "click [Button (2)]"},
+      {"tap dice", "tap [dice]"},
+      {"key back", "key back"},
+      {"autoplay on", "autoplay on"},
+      {"autoplay off", "autoplay off"},
+      {"screenshot board.png", "screenshot [board.png]"},
+      {"screenshot out/board one.png", "screenshot [out/board one.png]"},
+      {"expect-text title Ludo", "expect-text [title] [Ludo]"},
+      {"expect-text score 3 of 4  kills", "expect-text [score] [3 of 4  kills]"},
+      {"expect-text \"the \\\"best\\\" label\" # not a comment", "expect-text [the \"best\" label] [# not a comment]"},
+      {"\t  wait-scene   ludo  \r", "wait-scene [ludo]"},
+  };
+  for (auto [line, expected] : cases) {
+    auto p = parse_script(line, "s.txt");
+    ASSERT_TRUE(p.ok()) << line << ": " << p.error;
+    ASSERT_EQ(p.script.commands.size(), 1u) << line;
+    EXPECT_EQ(describe(p.script.commands[0]), expected) << line;
+  }
+}
+
+TEST(AppScript, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
+  auto p = parse_script("# a run\n\nwait 1\r\n   # indented comment\n\t\nclick play\n", "s.txt");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_EQ(p.script.commands.size(), 2u);
+  EXPECT_EQ(p.script.commands[0].line, 3);
+  EXPECT_EQ(p.script.commands[1].line, 6);
+  EXPECT_EQ(p.script.commands[1].source, "click play");
+  EXPECT_TRUE(parse_script("", "empty.txt").ok());
+}
+
+TEST(AppScript, MalformedLinesNameFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"jump 3", "s.txt:1: unknown command \"jump\""},
+      {"wait 1\nwait", "s.txt:2: wait needs a number of seconds"},
+      {"wait 1\n\nwait soon", "s.txt:3: wait takes a number of seconds"},
+      {"wait -1", "s.txt:1: wait takes a number of seconds"},
+      {"wait 1 2", "s.txt:1: wait takes a number of seconds"},
+      {"click", "s.txt:1: click needs an object name"},
+      {"tap", "s.txt:1: tap needs an object name"},
+      {"wait-scene", "s.txt:1: wait-scene needs a scene name"},
+      {"screenshot", "s.txt:1: screenshot needs a file name"},
+      {"key home", "s.txt:1: key takes back"},
+      {"key", "s.txt:1: key takes back"},
+      {"autoplay yes", "s.txt:1: autoplay takes on or off"},
+      {"expect-text", "s.txt:1: expect-text needs an object name and a text"},
+      {"expect-text title", "s.txt:1: expect-text needs a text after the object name"},
+      {"expect-text \"title Ludo", "s.txt:1: expect-text: missing closing quote"},
+      {"click \"a\" b", "s.txt:1: click: text after the closing quote"},
+      {"click \"\"", "s.txt:1: click: empty name"},
+      {"# fine\nWAIT 1", "s.txt:2: unknown command \"WAIT\""},
+  };
+  for (auto [text, expected] : cases) {
+    auto p = parse_script(text, "s.txt");
+    EXPECT_FALSE(p.ok()) << text;
+    EXPECT_EQ(p.error.rfind(expected, 0), 0u) << "got: " << p.error;
+    EXPECT_TRUE(p.script.commands.empty());
+  }
+}
+
+TEST(AppScript, CheckRejectsUnknownScenesAndHeadlessScreenshots) {
+  eng::HeadlessBackend b;
+  eng::World w(b);
+  w.add_scene("menu", [](eng::World&) {});
+  auto p = parse_script("wait-scene menu\nscreenshot a.png\n", "s.txt");
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(ludo::app::check_script(p.script, w, true), "");
+  EXPECT_EQ(ludo::app::check_script(p.script, w, false).rfind("s.txt:2: screenshot needs --offscreen", 0), 0u);
+  auto q = parse_script("wait 1\nwait-scene nowhere\n", "s.txt");
+  EXPECT_EQ(ludo::app::check_script(q.script, w, true), "s.txt:2: no scene named \"nowhere\"");
+}
+
+TEST(AppScript, UnreadableFileIsAnError) {
+  auto p = ludo::app::load_script("/nonexistent/dir/play.txt");
+  EXPECT_FALSE(p.ok());
+  EXPECT_NE(p.error.find("/nonexistent/dir/play.txt: cannot read"), std::string::npos);
+}
+
+}  // namespace

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "eng/desktop/ad_card.hpp"
+#include "eng/ad_card.hpp"
 #include "eng/view.hpp"
 
 namespace eng {
@@ -191,14 +191,12 @@ struct Painter::Impl {
   };
   std::unordered_map<std::string, Picture> pictures;
   Picture fallback;
-  std::set<std::string> missing;
 
   std::map<std::tuple<int, int, int>, Tex> panels;  // w, h, corner
   std::map<std::tuple<int, bool>, TTF_Font*> fonts;
   std::set<std::tuple<int, bool>> font_failed;
-  std::map<std::tuple<std::string, int, bool, int, int>, Tex> texts;  // text, size, bold, align, wrap
+  std::map<std::tuple<std::string, int, bool, int, int>, Tex> texts;  // white letters, tinted when drawn; by text, size, bold, align, wrap
   Tex glow, strip, dice_tex;
-  std::vector<Uint32> dice_scratch;
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -264,10 +262,8 @@ struct Painter::Impl {
       p.handle = rsvg_handle_new_from_file(path.c_str(), &err);
       if (err) g_error_free(err);
     }
-    if (!p.handle) {
-      missing.insert(name);
+    if (!p.handle && !name.empty())
       std::fprintf(stderr, "desktop: no picture '%s'; drawing a plain square\n", name.c_str());
-    }
     measure(p);
     return p;
   }
@@ -711,7 +707,7 @@ struct Painter::Impl {
   }
 
   void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Colour c) {
-    if (text.empty() || c.a <= 0 || !std::isfinite(size)) return;
+    if (text.empty() || c.a <= 0 || !(size > 0) || !std::isfinite(size)) return;
     int px = static_cast<int>(std::lround(std::clamp(size * box.scale, 1.f, 512.f)));
     float w = p.x1 - p.x0;
     int wrap = (std::isfinite(w) && w >= px && w < 8 * kMaxTexture) ? static_cast<int>(w) : 0;
@@ -755,7 +751,7 @@ struct Painter::Impl {
           "Your message could be here", unit * 0.045f, false, TextAlign::Centre, {0.4f, 0.4f, 0.45f, 1});
     Rect2 close = interstitial_close_rect(sc);
     panel(px_rect(close.min, close.max), {0.2f, 0.22f, 0.27f, 1}, (close.max.y - close.min.y) * 0.5f * s);
-    label(px_rect(close.min, close.max), "Close", unit * 0.045f, true, TextAlign::Centre, {1, 1, 1, 1});
+    label(px_rect(close.min, close.max), "Close", unit * 0.034f, true, TextAlign::Centre, {1, 1, 1, 1});
   }
 
   // ---- the frame ------------------------------------------------------------
@@ -840,6 +836,5 @@ Painter::Painter(SDL_Renderer* renderer, std::string assets_dir)
     : impl_(std::make_unique<Impl>(renderer, std::move(assets_dir))) {}
 Painter::~Painter() = default;
 void Painter::paint(const DrawList& list, const Letterbox& box) { impl_->paint(list, box); }
-int Painter::missing_pictures() const { return static_cast<int>(impl_->missing.size()); }
 
 }  // namespace eng

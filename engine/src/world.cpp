@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "eng/ad_card.hpp"
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 
@@ -484,14 +485,6 @@ std::optional<Vec2> World::screen_point_of(const Node& n) const {
   return std::nullopt;
 }
 
-namespace {
-// The close button of the advert card, in screen pixels.
-bool on_card_close(Vec2 screen, Vec2 px) {
-  float size = std::min(screen.x, screen.y) * 0.12f;
-  return px.x >= screen.x - size * 1.5f && px.y >= screen.y - size * 1.5f;
-}
-}  // namespace
-
 void World::deliver_taps() {
   for (Tap& t : taps_) {
     Collider* c = t.collider.get();
@@ -601,7 +594,7 @@ void World::run_frame(double dt, int steps) {
         break;
       case Pending::Release:
         if (press_on_ad_) {
-          if (on_card_close(scr, p.px)) ads_.close_shown();
+          if (interstitial_close_rect(scr).contains(p.px)) ads_.close_shown();
           press_on_ad_ = false;
           break;
         }

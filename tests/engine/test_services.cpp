@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/probe.hpp"
+#include "eng/ad_card.hpp"
 
 using namespace probe;
 
@@ -83,10 +84,15 @@ TEST(EngineServices, AdvertStandInLoadsShowsAndTellsOfTheClose) {
   card->show();
   EXPECT_TRUE(ads.showing());
   EXPECT_TRUE(rig.world.build_draw_list().interstitial);
-  // A click on the card's close corner closes it; the notice comes between frames.
-  eng::Vec2 s = rig.world.screen();
-  rig.world.press({s.x - 10, s.y - 10});
-  rig.world.release({s.x - 10, s.y - 10});
+  // A click beside the close button does nothing; on it, closes the card. The notice comes between frames.
+  eng::Rect2 close = eng::interstitial_close_rect(rig.world.screen());
+  rig.world.press(close.min - eng::Vec2(5, 0));
+  rig.world.release(close.min - eng::Vec2(5, 0));
+  rig.frame();
+  EXPECT_TRUE(ads.showing());
+  eng::Vec2 mid = (close.min + close.max) * 0.5f;
+  rig.world.press(mid);
+  rig.world.release(mid);
   rig.frame();
   EXPECT_FALSE(ads.showing());
   EXPECT_EQ(closes, 0);

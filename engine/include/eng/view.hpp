@@ -75,7 +75,7 @@ class DiceMesh : public Feature {
   Colour body{0.97f, 0.97f, 0.95f, 1};
   Colour pips{0.1f, 0.1f, 0.12f, 1};
   int order = 0;
-  // The local direction each face value looks along: +z of the dice shows 1 and so on.
+  // The local direction each face value looks along; 1 faces the camera (-z) at rest.
   static Vec3 face_normal(int value);
 };
 

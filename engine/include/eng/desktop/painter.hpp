@@ -19,9 +19,8 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   // Clears the whole target to black and draws the list inside the letterbox.
+  // A picture name with no file below <assets>/sprites draws as a plain square.
   void paint(const DrawList& list, const Letterbox& box);
-  // Pictures that could not be loaded, by name (each is drawn as a plain square).
-  int missing_pictures() const;
 
  private:
   struct Impl;

@@ -1,0 +1,244 @@
+#include "eng/desktop/desktop_backend.hpp"
+
+#include <SDL.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "eng/desktop/audio_out.hpp"
+#include "eng/desktop/letterbox.hpp"
+#include "eng/desktop/painter.hpp"
+#include "eng/world.hpp"
+
+#ifndef LUDO_ASSETS_DIR
+#define LUDO_ASSETS_DIR "assets"
+#endif
+
+extern char** environ;
+
+namespace eng {
+
+struct DesktopBackend::Impl {
+  DesktopOptions opt;
+  Uint32 subsystems = 0;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the offscreen target
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+  std::unique_ptr<AudioOut> audio;
+  std::optional<DrawList> last;
+  Letterbox box;
+  Uint64 last_tick = 0;
+  bool minimised = false;
+  std::vector<pid_t> children;
+
+  explicit Impl(DesktopOptions o) : opt(std::move(o)) {
+    if (opt.assets_dir.empty()) opt.assets_dir = LUDO_ASSETS_DIR;
+  }
+
+  ~Impl() {
+    reap();
+    painter.reset();
+    audio.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    if (subsystems) SDL_QuitSubSystem(subsystems);
+  }
+
+  [[noreturn]] static void fail(const char* what) {
+    throw std::runtime_error(std::string("desktop: ") + what + ": " + SDL_GetError());
+  }
+
+  void open() {
+    if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
+      throw std::invalid_argument("desktop: bad screen size");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (opt.offscreen) {
+      // No video driver is needed: a software renderer draws into a memory surface.
+      if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) subsystems |= SDL_INIT_EVENTS;
+      surface = SDL_CreateRGBSurfaceWithFormat(0, opt.width, opt.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!surface) fail("no offscreen surface");
+      renderer = SDL_CreateSoftwareRenderer(surface);
+      if (!renderer) fail("no offscreen renderer");
+    } else {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
+      subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+      window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window) fail("no window");
+      SDL_SetWindowMinimumSize(window, std::max(1, opt.width / 4), std::max(1, opt.height / 4));
+      Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      renderer = SDL_CreateRenderer(window, -1, flags);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer) fail("no renderer");
+    }
+    if (opt.audio) audio = std::make_unique<AudioOut>();
+    painter = std::make_unique<Painter>(renderer, opt.assets_dir);
+    last_tick = SDL_GetPerformanceCounter();
+  }
+
+  Vec2 drawable() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {opt.width, opt.height};
+    return {w, h};
+  }
+
+  // Window coordinates (points on a high-density screen) to drawable pixels.
+  Vec2 window_to_drawable(int x, int y) const {
+    if (!window) return {x, y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    Vec2 d = drawable();
+    Vec2 k{ww > 0 ? d.x / ww : 1.f, wh > 0 ? d.y / wh : 1.f};
+    return {(x + 0.5f) * k.x, (y + 0.5f) * k.y};
+  }
+
+  Letterbox current_box(const DrawList& list) const {
+    Vec2 s = (list.screen.x > 0 && list.screen.y > 0) ? list.screen : Vec2(opt.width, opt.height);
+    return Letterbox::fit(s, drawable());
+  }
+
+  void render(const DrawList& list) {
+    box = current_box(list);
+    painter->paint(list, box);
+  }
+
+  void reap() {
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; }),
+                   children.end());
+  }
+};
+
+DesktopBackend::DesktopBackend(DesktopOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  impl_->open();
+}
+
+DesktopBackend::~DesktopBackend() = default;
+
+const DesktopOptions& DesktopBackend::options() const { return impl_->opt; }
+
+Vec2 DesktopBackend::screen_size() const { return {impl_->opt.width, impl_->opt.height}; }
+
+void DesktopBackend::poll(World& world) {
+  Impl& m = *impl_;
+  m.reap();
+  if (!(m.subsystems & SDL_INIT_EVENTS)) return;
+  Letterbox box = Letterbox::fit(screen_size(), m.drawable());
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT)
+          if (auto p = box.to_screen(m.window_to_drawable(ev.button.x, ev.button.y))) world.press(*p);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        // Released outside the picture still ends the press, on its edge.
+        if (ev.button.button == SDL_BUTTON_LEFT)
+          world.release(box.to_screen_clamped(m.window_to_drawable(ev.button.x, ev.button.y)));
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+          world.back_key();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m.minimised) world.pause(true);
+            m.minimised = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (m.minimised) world.pause(false);
+            m.minimised = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: world.focus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: world.focus(false); break;
+          default: break;
+        }
+        break;
+      case SDL_QUIT: world.device().quit(); break;
+      default: break;
+    }
+  }
+}
+
+void DesktopBackend::draw(const DrawList& list) {
+  impl_->last = list;
+  impl_->render(list);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+void DesktopBackend::sound(const SoundEvent& event, const SoundClip* clip) {
+  if (impl_->audio) impl_->audio->handle(event, clip);
+}
+
+bool DesktopBackend::audio_ready() const { return impl_->audio && impl_->audio->ready(); }
+
+bool DesktopBackend::playing(const std::string& source) const {
+  return impl_->audio && impl_->audio->playing(source);
+}
+
+// Draws the last frame again without showing it, and reads the picture area back.
+bool DesktopBackend::capture(const std::string& path) {
+  Impl& m = *impl_;
+  if (!m.last || path.empty()) return false;
+  m.render(*m.last);
+  Vec2 d = m.drawable();
+  int x0 = std::clamp(static_cast<int>(m.box.origin.x), 0, static_cast<int>(d.x));
+  int y0 = std::clamp(static_cast<int>(m.box.origin.y), 0, static_cast<int>(d.y));
+  int w = std::min(static_cast<int>(std::lround(m.box.screen.x * m.box.scale)), static_cast<int>(d.x) - x0);
+  int h = std::min(static_cast<int>(std::lround(m.box.screen.y * m.box.scale)), static_cast<int>(d.y) - y0);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  SDL_Rect area{x0, y0, w, h};
+  if (SDL_RenderReadPixels(m.renderer, &area, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) return false;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = PNG_FORMAT_RGB;
+  bool ok = png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
+  png_image_free(&img);
+  return ok;
+}
+
+void DesktopBackend::open_address(const std::string& url) {
+  // The world checks addresses first; this keeps anything that could read as an option out.
+  if (!Device::safe_address(url)) return;
+  std::string program = "xdg-open";
+  std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) impl_->children.push_back(pid);
+}
+
+void DesktopBackend::keep_awake(bool on) {
+  if (!(impl_->subsystems & SDL_INIT_VIDEO)) return;
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+double DesktopBackend::next_frame() {
+  Impl& m = *impl_;
+  if (m.opt.offscreen) return 1.0 / 60.0;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  // With vsync the present has already waited for most of it.
+  const double target = 1.0 / 60.0;
+  auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m.last_tick) / freq; };
+  double left = target - since();
+  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+  while (since() < target) SDL_Delay(0);
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - m.last_tick) / freq;
+  m.last_tick = now;
+  return std::clamp(dt, 0.0, 0.1);
+}
+
+}  // namespace eng

@@ -1,0 +1,330 @@
+// The desktop backend drawing offscreen: frames are captured to PNG and read back.
+#ifdef LUDO_HAVE_DESKTOP
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "eng/ad_card.hpp"
+#include "eng/desktop/desktop_backend.hpp"
+#include "eng/desktop/letterbox.hpp"
+#include "eng/ui.hpp"
+#include "eng/view.hpp"
+#include "eng/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Colour;
+using eng::DrawList;
+using eng::Vec2;
+using eng::Vec3;
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // Pixel at screen coordinates, y up.
+  const unsigned char* at(Vec2 p) const {
+    int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+    return &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+  }
+  int luma(Vec2 p) const { const unsigned char* c = at(p); return (c[0] * 3 + c[1] * 6 + c[2]) / 10; }
+};
+
+Image read_png(const fs::path& file) {
+  Image img;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return img;
+  png.format = PNG_FORMAT_RGB;
+  img.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    img.rgb.clear();
+    return img;
+  }
+  img.w = static_cast<int>(png.width);
+  img.h = static_cast<int>(png.height);
+  return img;
+}
+
+bool near(const unsigned char* px, Colour c, int tolerance = 3) {
+  return std::abs(px[0] - std::lround(c.r * 255)) <= tolerance && std::abs(px[1] - std::lround(c.g * 255)) <= tolerance &&
+         std::abs(px[2] - std::lround(c.b * 255)) <= tolerance;
+}
+
+class DesktopOffscreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    dir_ = fs::temp_directory_path() / ("ludo-desktop-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    eng::DesktopOptions o;
+    o.offscreen = true;
+    backend_ = std::make_unique<eng::DesktopBackend>(o);
+  }
+  void TearDown() override {
+    backend_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  Image shoot(const DrawList& d) {
+    backend_->draw(d);
+    fs::path file = dir_ / "frame.png";
+    EXPECT_TRUE(backend_->capture(file.string()));
+    Image img = read_png(file);
+    EXPECT_EQ(img.w, 540);
+    EXPECT_EQ(img.h, 960);
+    return img;
+  }
+  static DrawList empty_list() {
+    DrawList d;
+    d.half_height = 5;
+    d.background = {0.1f, 0.2f, 0.3f, 1};
+    return d;
+  }
+  static void add_sprite(DrawList& d, std::string image, Vec3 at, Vec2 size, Colour c) {
+    d.sprites.push_back({std::move(image), glm::translate(eng::Mat4(1), at), size, c});
+    d.order.push_back({DrawList::Item::SpriteItem, static_cast<int>(d.sprites.size()) - 1});
+  }
+  static void add_dice(DrawList& d, eng::Mat4 world, float edge) {
+    d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}});
+    d.order.insert(d.order.begin(), {DrawList::Item::DiceItem, static_cast<int>(d.dice.size()) - 1});
+  }
+
+  fs::path dir_;
+  std::unique_ptr<eng::DesktopBackend> backend_;
+};
+
+TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
+  DrawList d = empty_list();
+  // Unknown, unsafe and empty names all fall back to a plain square in the tint.
+  const std::vector<std::pair<std::string, Vec3>> fallbacks = {
+      {"no-such-picture", {-2, 2, 0}}, {"../../etc/passwd", {0, 2, 0}}, {"", {2, 2, 0}}};
+  for (auto& [name, at] : fallbacks) add_sprite(d, name, at, {1.2f, 1.2f}, {1, 0, 0, 1});
+  add_sprite(d, "piece_blue", {-2, -3, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});
+  add_dice(d, glm::translate(eng::Mat4(1), Vec3(1.5f, -1.5f, -1)), 1.6f);
+  DrawList::Ui label;
+  label.kind = DrawList::Ui::Label;
+  label.min = {40, 820};
+  label.max = {500, 900};
+  label.colour = {1, 1, 1, 1};
+  label.text = "Score 42";
+  label.font_size = 48;
+  label.bold = true;
+  DrawList::Ui bar;
+  bar.kind = DrawList::Ui::Picture;
+  bar.min = {40, 100};
+  bar.max = {500, 160};
+  bar.colour = {0, 0.8f, 0, 1};
+  bar.fill = 0.5f;
+  bar.corner = 10;
+  d.ui = {label, bar};
+
+  Image img = shoot(d);
+  ASSERT_FALSE(img.rgb.empty());
+  EXPECT_TRUE(near(img.at({3, 3}), d.background));
+  EXPECT_TRUE(near(img.at({536, 956}), d.background));
+  for (auto& [name, at] : fallbacks) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(near(img.at(eng::to_screen(d, at)), {1, 0, 0, 1}, 8));
+    EXPECT_TRUE(near(img.at(eng::to_screen(d, at + Vec3(0.8f, 0, 0))), d.background));
+  }
+  const unsigned char* piece = img.at(eng::to_screen(d, {-2, -3, 0}));
+  EXPECT_GT(piece[2], piece[0] + 60) << "a blue piece";
+
+  // The dice at rest shows one pip in the middle of a light face.
+  Vec2 dice = eng::to_screen(d, {1.5f, -1.5f, 0});
+  EXPECT_LT(img.luma(dice), 60);
+  EXPECT_GT(img.luma(dice + Vec2(40, 0)), 200);
+  EXPECT_GT(img.luma(dice + Vec2(0, -40)), 180);
+
+  int lit = 0;
+  for (int x = 40; x < 500; ++x)
+    for (int y = 820; y < 900; ++y) lit += img.luma({x, y}) > 200;
+  EXPECT_GT(lit, 1000) << "the label's letters";
+  for (int x = 40; x < 500; x += 10) EXPECT_TRUE(near(img.at({x, 812}), d.background)) << x;
+
+  EXPECT_TRUE(near(img.at({150, 130}), {0, 0.8f, 0, 1}));
+  EXPECT_TRUE(near(img.at({380, 130}), d.background)) << "the bar is half full";
+}
+
+// Each value turned toward the camera reads with its number of pips.
+TEST_F(DesktopOffscreen, DiceShowsTheValueFacingTheCamera) {
+  auto toward_camera = [](Vec3 n) {
+    Vec3 to{0, 0, -1};
+    float c = glm::dot(n, to);
+    if (c > 0.999f) return eng::Quat(1, 0, 0, 0);
+    if (c < -0.999f) return glm::angleAxis(static_cast<float>(M_PI), Vec3(0, 1, 0));
+    return glm::angleAxis(std::acos(c), glm::normalize(glm::cross(n, to)));
+  };
+  auto dark_pixels = [&](int value) {
+    DrawList d = empty_list();
+    add_dice(d, glm::mat4_cast(toward_camera(eng::DiceMesh::face_normal(value))), 4.f);
+    Image img = shoot(d);
+    int dark = 0;
+    for (int x = 270 - 170; x < 270 + 170; ++x)
+      for (int y = 480 - 170; y < 480 + 170; ++y) dark += img.luma({x, y}) < 100;
+    return std::make_pair(dark, img.luma({270, 480}) < 100);
+  };
+  auto [one, centre_one] = dark_pixels(1);
+  ASSERT_GT(one, 100);
+  EXPECT_TRUE(centre_one);
+  for (int v = 2; v <= 6; ++v) {
+    SCOPED_TRACE(v);
+    auto [dark, centre] = dark_pixels(v);
+    EXPECT_EQ(std::lround(static_cast<double>(dark) / one), v);
+    EXPECT_EQ(centre, v % 2 == 1);
+  }
+}
+
+TEST_F(DesktopOffscreen, AdvertPicturesSitWhereTheHelpersSay) {
+  DrawList d = empty_list();
+  d.banner = true;
+  d.interstitial = true;
+  Image img = shoot(d);
+  ASSERT_FALSE(img.rgb.empty());
+  Vec2 screen{540, 960};
+  eng::Rect2 close = eng::interstitial_close_rect(screen), card = eng::interstitial_card_rect(screen);
+  EXPECT_TRUE(card.contains(close.min) && card.contains(close.max));
+  float mid = (close.min.y + close.max.y) * 0.5f;
+  EXPECT_LT(img.luma({close.min.x + 6, mid}), 80) << "the dark close button";
+  EXPECT_GT(img.luma({close.min.x - 6, mid}), 230) << "the light card beside it";
+  EXPECT_LT(img.luma({card.min.x * 0.5f, 480}), 40) << "the dimmed game around the card";
+}
+
+TEST_F(DesktopOffscreen, CaptureNeedsAFrameAndAWritablePlace) {
+  EXPECT_FALSE(backend_->capture((dir_ / "none.png").string()));
+  backend_->draw(empty_list());
+  EXPECT_FALSE(backend_->capture((dir_ / "missing" / "frame.png").string()));
+  EXPECT_FALSE(backend_->capture(""));
+  EXPECT_TRUE(backend_->capture((dir_ / "frame.png").string()));
+  EXPECT_DOUBLE_EQ(backend_->next_frame(), 1.0 / 60.0);
+}
+
+TEST_F(DesktopOffscreen, SoundSourcesRestartAndStop) {
+  if (!backend_->audio_ready()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  eng::SoundClip tone{"tone", 22050, std::vector<float>(22050 * 3)};
+  for (std::size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = 0.2f * std::sin(i * 0.05f);
+  backend_->sound({eng::SoundEvent::Play, "dice", "tone", 0}, &tone);
+  EXPECT_TRUE(backend_->playing("dice"));
+  backend_->sound({eng::SoundEvent::PlayOnce, "dice", "tone", 0}, &tone);
+  backend_->sound({eng::SoundEvent::Stop, "dice", "", 0}, nullptr);
+  EXPECT_FALSE(backend_->playing("dice"));
+  backend_->sound({eng::SoundEvent::Play, "dice", "tone", 0}, nullptr);  // nothing to play
+  EXPECT_FALSE(backend_->playing("dice"));
+  eng::SoundClip bad{"bad", 0, {0.5f, NAN}};
+  backend_->sound({eng::SoundEvent::Play, "piece", "bad", 0}, &bad);
+  EXPECT_FALSE(backend_->playing("piece"));
+  backend_->sound({eng::SoundEvent::Stop, "never-played", "", 0}, nullptr);
+  EXPECT_FALSE(backend_->playing("never-played"));
+}
+
+// Window events reach the world as its input, with pixels turned y up.
+TEST_F(DesktopOffscreen, PollHandsEventsToTheWorld) {
+  struct Notes : eng::Script {
+    std::vector<std::string> seen;
+    void app_paused(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    void app_focused(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+  };
+  eng::World world(*backend_);
+  auto& canvas = world.make("canvas");
+  canvas.add<eng::Canvas>();
+  auto& corner = world.make("corner", &canvas);  // the top-left 100 x 100 pixels
+  corner.add<eng::UiRect>(Vec2(0, 1), Vec2(0, 1), Vec2(0, -100), Vec2(100, 0));
+  int clicks = 0;
+  corner.add<eng::UiButton>().clicked.add([&] { ++clicks; });
+  Notes& notes = world.make("notes").add<Notes>();
+  world.layout_ui();
+  world.run_frame();
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;  // window pixels, y down
+    e.button.y = y;
+    push(e);
+  };
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  mouse(SDL_MOUSEBUTTONDOWN, 50, 910);  // the bottom left: not the button
+  mouse(SDL_MOUSEBUTTONUP, 50, 910);
+  backend_->poll(world);
+  world.run_frame();
+  EXPECT_EQ(clicks, 0);
+  mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+  mouse(SDL_MOUSEBUTTONUP, 50, 50);
+  backend_->poll(world);
+  world.run_frame();
+  EXPECT_EQ(clicks, 1);
+
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_MINIMIZED);  // told once
+  window(SDL_WINDOWEVENT_RESTORED);
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  push(key);
+  backend_->poll(world);
+  world.run_frame();
+  EXPECT_EQ(notes.seen, (std::vector<std::string>{"pause", "resume", "blur", "focus"}));
+  EXPECT_TRUE(world.keys().back_went_down());
+  EXPECT_FALSE(world.device().quit_requested());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  backend_->poll(world);
+  EXPECT_TRUE(world.device().quit_requested());
+}
+
+TEST(DesktopLetterbox, MapsDrawablePixelsToTheLogicalScreen) {
+  struct Case { Vec2 drawable; float scale; Vec2 origin; Vec2 px; bool inside; Vec2 screen; };
+  const Case cases[] = {
+      {{1080, 1920}, 2, {0, 0}, {0, 0}, true, {0, 960}},            // high density, no bars
+      {{1080, 1920}, 2, {0, 0}, {1080, 1920}, true, {540, 0}},
+      {{1000, 960}, 1, {230, 0}, {500, 480}, true, {270, 480}},     // bars left and right
+      {{1000, 960}, 1, {230, 0}, {229, 480}, false, {}},
+      {{540, 2000}, 1, {0, 520}, {100, 519}, false, {}},            // bars above and below
+      {{540, 2000}, 1, {0, 520}, {100, 1000}, true, {100, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawable.x << "x" << c.drawable.y << " at " << c.px.x << "," << c.px.y);
+    eng::Letterbox b = eng::Letterbox::fit({540, 960}, c.drawable);
+    EXPECT_FLOAT_EQ(b.scale, c.scale);
+    EXPECT_EQ(b.origin, c.origin);
+    auto p = b.to_screen(c.px);
+    ASSERT_EQ(p.has_value(), c.inside);
+    if (p) {
+      EXPECT_NEAR(p->x, c.screen.x, 1e-3);
+      EXPECT_NEAR(p->y, c.screen.y, 1e-3);
+      Vec2 back = b.to_drawable(*p);
+      EXPECT_NEAR(back.x, c.px.x, 1e-3);
+      EXPECT_NEAR(back.y, c.px.y, 1e-3);
+    }
+  }
+  eng::Letterbox b = eng::Letterbox::fit({540, 960}, {1000, 960});
+  EXPECT_EQ(b.to_screen_clamped({0, -50}), Vec2(0, 960));
+}
+
+}  // namespace
+
+#endif  // LUDO_HAVE_DESKTOP

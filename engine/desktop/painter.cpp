@@ -316,15 +316,10 @@ struct Painter::Impl {
     return it->second.t ? &it->second : nullptr;
   }
 
-  Tex make_glow() {
-    const int n = 64;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
+  // A w x h texture painted with one cairo pattern, which it then frees.
+  Tex pattern_texture(int w, int h, cairo_pattern_t* g) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* g = cairo_pattern_create_radial(n / 2.0, n / 2.0, 0, n / 2.0, n / 2.0, n / 2.0);
-    cairo_pattern_add_color_stop_rgba(g, 0.0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.42, 1, 1, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1.0, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
@@ -334,23 +329,25 @@ struct Painter::Impl {
     return t;
   }
 
+  Tex make_glow() {
+    const int n = 64;
+    cairo_pattern_t* g = cairo_pattern_create_radial(n / 2.0, n / 2.0, 0, n / 2.0, n / 2.0, n / 2.0);
+    cairo_pattern_add_color_stop_rgba(g, 0.0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.42, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 1.0, 1, 1, 1, 0);
+    return pattern_texture(n, n, g);
+  }
+
   // Across a trail: solid in the middle, soft at both edges.
   Tex make_strip() {
     const int w = 4, h = 32;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(g, 0.0, 1, 1, 1, 0);
     cairo_pattern_add_color_stop_rgba(g, 0.25, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 0.75, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 1.0, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    cairo_destroy(cr);
-    Tex t = texture_from(r, s);
-    cairo_surface_destroy(s);
-    return t;
+    return pattern_texture(w, h, g);
   }
 
   TTF_Font* font(int px, bool bold) {

@@ -6,6 +6,7 @@
 namespace eng {
 
 void SoundSource::set_clip(ClipRef c) {
+  if (c == clip_) return;  // the same clip goes on playing
   if (is_playing()) {
     world().sound_event({SoundEvent::Stop, node().name(), clip_ ? clip_->name : "", world().clock().now_exact()},
                         clip_.get());

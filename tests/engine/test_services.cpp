@@ -45,7 +45,11 @@ TEST(EngineServices, SoundSourcePlayRestartsAndOneShotsOverlap) {
   rig.frames(15);
   EXPECT_FALSE(src.is_playing());
   src.play();
-  src.set_clip(clip);  // setting the clip stops the plain play
+  src.set_clip(clip);  // the same clip goes on
+  EXPECT_TRUE(src.is_playing());
+  auto other = std::make_shared<eng::SoundClip>(*clip);
+  other->name = "roll";
+  src.set_clip(other);  // another clip stops the plain play
   EXPECT_FALSE(src.is_playing());
   std::vector<eng::SoundEvent::Kind> kinds;
   for (auto& e : rig.world.sounds()) kinds.push_back(e.kind);

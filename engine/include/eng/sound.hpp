@@ -27,7 +27,7 @@ class SoundSource : public Feature {
  public:
   const char* kind() const override { return "audio source"; }
   const ClipRef& clip() const { return clip_; }
-  void set_clip(ClipRef c);  // stops a plain play in progress; one-shots go on
+  void set_clip(ClipRef c);  // another clip stops a plain play in progress; one-shots go on
   void play();               // starts the clip again from its beginning
   void play_once(const ClipRef& c);  // an extra overlapping voice
   bool is_playing() const;   // the plain play only

@@ -1,0 +1,110 @@
+#pragma once
+// What every playing piece has, whatever its board set: its place on the path,
+// the chosen flag, its tap target and its object tree.
+#include <cstdint>
+
+#include "common/types.hpp"
+#include "eng/feature.hpp"
+#include "eng/node.hpp"
+#include "eng/touch.hpp"
+
+namespace ludo {
+
+// A board scene's family of classes: one dice controller and one piece class per colour.
+enum class BoardSet : std::uint8_t { S2, S2n, S2s, S2sh, S2gol, Gol, LsGol };
+
+// Home index of each board set.
+constexpr std::uint8_t home_index(BoardSet s) {
+  switch (s) {
+    case BoardSet::S2: return 57;
+    case BoardSet::S2n: return 49;
+    case BoardSet::S2s: return 25;
+    case BoardSet::S2sh: return 56;
+    case BoardSet::S2gol: return 42;
+    case BoardSet::Gol: return 100;
+    case BoardSet::LsGol: return 83;
+  }
+  return 0;
+}
+
+constexpr bool six_colour(BoardSet s) { return s == BoardSet::Gol || s == BoardSet::LsGol; }
+
+// The tap target of a piece: a box on four-colour boards, a flat circle on six-colour ones.
+enum class PieceCollider : std::uint8_t { Box, Circle };
+
+struct PieceTraits {
+  const char* name;  // the class name
+  BoardSet set;
+  Colour colour;
+  std::uint8_t home;
+  PieceCollider collider;
+};
+
+// The piece object tree, by child index:
+//   piece ─ 0 sprite root `z` ─┬ 0 ring
+//                              ├ 1 `z1` ─┬ 0 trail
+//                              │         ├ 1 `z11` ─ 0 `z110`
+//                              │         └ 2 `z12`
+//                              └ 2 label holder ─ 0 remaining-steps label (sets 2n, 2s)
+// Each accessor returns null when the tree lacks that child.
+namespace tree {
+inline eng::Node* sprite_root(const eng::Node& piece) { return piece.child(0); }
+inline eng::Node* ring(const eng::Node& piece) {
+  auto* z = sprite_root(piece);
+  return z ? z->child(0) : nullptr;
+}
+inline eng::Node* z1(const eng::Node& piece) {
+  auto* z = sprite_root(piece);
+  return z ? z->child(1) : nullptr;
+}
+inline eng::Node* trail(const eng::Node& piece) {
+  auto* n = z1(piece);
+  return n ? n->child(0) : nullptr;
+}
+inline eng::Node* z11(const eng::Node& piece) {
+  auto* n = z1(piece);
+  return n ? n->child(1) : nullptr;
+}
+inline eng::Node* z12(const eng::Node& piece) {
+  auto* n = z1(piece);
+  return n ? n->child(2) : nullptr;
+}
+inline eng::Node* z110(const eng::Node& piece) {
+  auto* n = z11(piece);
+  return n ? n->child(0) : nullptr;
+}
+inline eng::Node* steps_label(const eng::Node& piece) {
+  auto* z = sprite_root(piece);
+  auto* holder = z ? z->child(2) : nullptr;
+  return holder ? holder->child(0) : nullptr;
+}
+}  // namespace tree
+
+// The tap target of a piece object, of the given kind.
+inline eng::Collider* piece_collider(const eng::Node& piece, PieceCollider kind) {
+  if (kind == PieceCollider::Box) return piece.find<eng::BoxArea>();
+  return piece.find<eng::CircleArea>();
+}
+
+// Base of every piece class. The board sets add their steps in their own
+// classes; the turn engine reads and writes only what is declared here.
+class PieceBase : public eng::Script {
+ public:
+  explicit PieceBase(const PieceTraits& t) : traits_(&t) {}
+  const char* kind() const override { return traits_->name; }
+  const PieceTraits& traits() const { return *traits_; }
+  Colour colour() const { return traits_->colour; }
+  std::uint8_t home() const { return traits_->home; }
+
+  eng::Collider* collider() const { return piece_collider(node(), traits_->collider); }
+
+  // Path index: 0 in the yard or on the yard exit point, 1 the start square, home() = home.
+  std::uint8_t cwaypt = 0;
+  // The piece is to move by the rolled value.
+  bool amichose = false;
+
+ private:
+  const PieceTraits* traits_;
+};
+
+}  // namespace ludo

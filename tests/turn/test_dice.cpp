@@ -1,0 +1,363 @@
+// Dice controllers: start, auto-roll and tap, roll start, prompt and pulse,
+// progress display, toggles and the two-look switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "turn/fixture.hpp"
+#include "pieces4/piece4.hpp"
+#include "pieces6/piece6.hpp"
+
+using ludo::Colour;
+using C = ludo::Colour;
+using turnfx::Board;
+using turnfx::BoardSpec;
+using turnfx::DiceClass;
+
+namespace {
+
+const DiceClass kAll[] = {DiceClass::Dice,   DiceClass::sbd2,    DiceClass::sbd2n,  DiceClass::sbd2s,
+                          DiceClass::sbd2sh, DiceClass::sbd2gol, DiceClass::sbdgol, DiceClass::lsbdgol};
+
+std::string param_name(const ::testing::TestParamInfo<DiceClass>& i) { return turnfx::name_of(i.param); }
+
+// A roll has started when the colour's rolled flag is set and the dice collider is off.
+bool roll_started(const Board& b, Colour c) { return b.mgr().rolled(c) && !b.mgr().bdcol->enabled(); }
+
+}  // namespace
+
+class DiceStart : public ::testing::TestWithParam<DiceClass> {};
+
+TEST_P(DiceStart, StepsPerClass) {
+  Board board(turnfx::spec(GetParam()));
+  board.open();
+  board.frame(0);
+  auto& d = board.dice();
+  EXPECT_EQ(d.pt, 5) << "before the first roll";
+  EXPECT_TRUE(board.world.device().kept_awake());
+  bool clears = GetParam() != DiceClass::sbd2;
+  for (Colour c : board.colour_list()) {
+    EXPECT_TRUE(d.auto_roll(c));
+    EXPECT_EQ(d.six_count(c), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(board.piece_collider(c, i).enabled(), !clears) << ludo::colour_name(c);
+  }
+  EXPECT_TRUE(board.mgr().bdcol->enabled()) << "the start leaves the dice collider as the scene set it";
+}
+
+INSTANTIATE_TEST_SUITE_P(DiceClasses, DiceStart, ::testing::ValuesIn(kAll), param_name);
+
+TEST(DiceAutoRoll, StartsInTheNextPhysicsStepAfterTheHandOver) {
+  Board board;
+  board.open();
+  board.frame(0);
+  board.world.random().script_ints({2, 0, 3});  // blue passes to green
+  board.frame(1);
+  ASSERT_TRUE(roll_started(board, C::Blue));
+  ASSERT_TRUE(board.finish_roll());
+  ASSERT_TRUE(ludo::same_position(board.dice_node().position(), board.mgr().gpos));
+  EXPECT_TRUE(board.mgr().bdcol->enabled());
+  EXPECT_FALSE(board.mgr().sggo);
+  board.frame(1);
+  EXPECT_TRUE(roll_started(board, C::Green));
+}
+
+TEST(DiceAutoRoll, WaitsWhileAPieceWalksHomeThenRollsInTheFirstStep) {
+  Board board;
+  board.open();
+  board.mgr();
+  board.frame(0);
+  board.mgr().goback = true;
+  board.frames(10, 2);
+  EXPECT_FALSE(board.mgr().sbgo);
+  EXPECT_TRUE(board.mgr().bdcol->enabled());
+  EXPECT_TRUE(board.world.tweens().started().empty());
+  board.mgr().goback = false;
+  board.frame(1);
+  EXPECT_TRUE(roll_started(board, C::Blue));
+  board.frame(1);
+  std::size_t scales = 0;
+  for (auto& t : board.world.tweens().started()) scales += t.prop == eng::Tweener::Started::Scale;
+  EXPECT_EQ(scales, 1u) << "one roll, even over several steps";
+}
+
+TEST(DiceTap, RollsOnlyWithAutoRollOffAndNotDuringAWalk) {
+  Board board;
+  board.open();
+  board.frame(0);
+  auto& m = board.mgr();
+  board.tap_dice();
+  board.frame(0);
+  EXPECT_FALSE(m.sbgo) << "a tap for a colour on auto-roll does nothing";
+  board.dice().toglb();
+  m.goback = true;
+  board.tap_dice();
+  board.frame(1);
+  EXPECT_FALSE(m.sbgo) << "no roll during a walk";
+  m.goback = false;
+  board.frame(1);
+  EXPECT_FALSE(m.sbgo) << "the dropped tap is not kept";
+  board.tap_dice();
+  board.frame(0);
+  EXPECT_TRUE(roll_started(board, C::Blue));
+  EXPECT_FALSE(board.world.log().contains("at h"));
+}
+
+TEST(DiceTap, SixColourShortTrackLogsOnBlueTapsOnly) {
+  Board board(turnfx::spec(DiceClass::sbdgol));
+  board.open();
+  board.frame(0);
+  board.dice().toglb();
+  board.dice().toglr();
+  board.tap_dice();
+  board.frame(0);
+  ASSERT_TRUE(roll_started(board, C::Blue));
+  ASSERT_EQ(board.world.log().lines().size(), 1u);
+  EXPECT_EQ(board.world.log().lines()[0], "at h");
+  board.finish_roll();
+  board.give_dice(C::Red);
+  board.tap_dice();
+  board.frame(0);
+  ASSERT_TRUE(roll_started(board, C::Red));
+  EXPECT_EQ(board.world.log().lines().size(), 1u);
+}
+
+class DiceRollSound : public ::testing::TestWithParam<DiceClass> {};
+
+TEST_P(DiceRollSound, PlainPlayOnSets2nAnd2sElseOneShot) {
+  Board board(turnfx::spec(GetParam()));
+  board.open();
+  board.frame(0);
+  board.world.clear_sounds();
+  board.frame(1);
+  bool plain = GetParam() == DiceClass::sbd2n || GetParam() == DiceClass::sbd2s;
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "roll"), plain ? 1 : 0);
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::PlayOnce, "roll"), plain ? 0 : 1);
+  EXPECT_EQ(board.aud().clip()->name, "roll");
+  for (Colour c : board.colour_list())
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(board.piece_collider(c, i).enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiceClasses, DiceRollSound, ::testing::ValuesIn(kAll), param_name);
+
+TEST(DicePrompt, StartsOncePerClipLengthWhileWaiting) {
+  Board board;
+  board.open();
+  board.frame(0);  // the start and the first prompt
+  EXPECT_TRUE(board.dice().prompt_running());
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), 1);
+  board.frames(28, 0);
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), 1);
+  board.frames(3, 0);  // 0.5 s clip
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), 2);
+}
+
+TEST(DicePrompt, MissingOrSilentClipWaitsOneSecond) {
+  for (bool with_clip : {false, true}) {
+    Board board(turnfx::spec(DiceClass::sbd2n).prompt(0.f, with_clip));
+    board.open();
+    board.frame(0);
+    ASSERT_TRUE(board.dice().prompt_running());
+    board.frames(58, 0);
+    EXPECT_TRUE(board.dice().prompt_running()) << with_clip;
+    board.frames(3, 0);
+    EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), with_clip ? 2 : 0);
+  }
+}
+
+class DicePromptRestart : public ::testing::TestWithParam<DiceClass> {};
+
+// A prompt's wait outlives its turn and cuts the next turn's prompt short.
+TEST_P(DicePromptRestart, StaleWaitRestartsThePromptEarly) {
+  Board board(turnfx::spec(GetParam()).prompt(1.0f));
+  board.open();
+  board.frame(0);  // prompt for blue, its wait ends 1 s later
+  board.dice().bbb = 5;  // all in the yard: blue passes
+  board.frame(1);
+  ASSERT_TRUE(board.finish_roll());
+  ASSERT_TRUE(ludo::same_position(board.dice_node().position(), board.mgr().gpos));
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), 2) << "green's prompt";
+  board.frames(40, 0);  // blue's stale wait ends while green's prompt still sounds
+  bool always = GetParam() == DiceClass::sbd2n || GetParam() == DiceClass::sbd2s;
+  EXPECT_EQ(board.sound_count(eng::SoundEvent::Play, "myturn"), always ? 3 : 2);
+  EXPECT_TRUE(board.dice().prompt_running());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiceClasses, DicePromptRestart,
+                         ::testing::Values(DiceClass::sbd2n, DiceClass::sbd2s, DiceClass::sbd2sh, DiceClass::sbd2),
+                         param_name);
+
+TEST(DicePulse, ScalesOnlyWhileWaiting) {
+  for (DiceClass d : {DiceClass::sbd2n, DiceClass::sbdgol, DiceClass::lsbdgol}) {
+    Board board(turnfx::spec(d));
+    board.open();
+    board.frame(0);
+    float hi = d == DiceClass::sbdgol ? 0.25f : 0.5f, lo = d == DiceClass::sbdgol ? 0.2f : 0.4f;
+    for (int i = 0; i < 20; ++i) {
+      board.frame(0);
+      float t = board.world.clock().now();
+      float p = 1.f - std::abs(std::fmod(3.f * t, 2.f) - 1.f);
+      EXPECT_NEAR(board.dice_node().local_scale().x, hi + (lo - hi) * p, 1e-4f) << turnfx::name_of(d) << " t=" << t;
+    }
+    board.mgr().bdcol->set_enabled(false);
+    board.dice_node().set_local_scale(0.9f);
+    board.frames(3, 0);
+    EXPECT_FLOAT_EQ(board.dice_node().local_scale().x, 0.9f);
+  }
+}
+
+struct ProgressCase {
+  DiceClass dice;
+  std::array<int, 4> idx;
+  const char* label;  // empty: the class writes no label
+  bool bars;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << turnfx::name_of(c.dice) << " " << c.label; }
+
+class DiceProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(DiceProgress, LabelAndBar) {
+  const ProgressCase c = GetParam();
+  Board board(turnfx::spec(c.dice));
+  board.open();
+  board.frame(0);
+  board.mgr().bdcol->set_enabled(false);  // no roll gets in the way
+  board.set_path(C::Red, c.idx);
+  board.frame(1);
+  const std::string want = *c.label ? c.label : "scene text";
+  EXPECT_EQ(board.progress_label(C::Red).text(), want);
+  int sum = c.idx[0] + c.idx[1] + c.idx[2] + c.idx[3];
+  float divisor = c.dice == DiceClass::sbd2sh ? 2.24f : c.dice == DiceClass::sbd2gol ? 1.68f : 2.28f;
+  if (c.bars)
+    EXPECT_FLOAT_EQ(board.progress_bar(C::Red).fill(), static_cast<float>(sum) / divisor / 100.f);
+  else
+    EXPECT_FLOAT_EQ(board.progress_bar(C::Red).fill(), 0.5f) << "bars never written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DiceCases, DiceProgress,
+    ::testing::Values(ProgressCase{DiceClass::sbd2, {57, 57, 57, 57}, "100%", true},
+                      ProgressCase{DiceClass::Dice, {57, 57, 57, 0}, "75%", true},
+                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 56}, "99%", true},
+                      ProgressCase{DiceClass::sbd2, {1, 0, 0, 0}, "0%", true},
+                      ProgressCase{DiceClass::sbd2, {0, 0, 0, 0}, "0%", true},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 49}, "85%", false},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 0}, "64%", false},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 25}, "43%", false},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 0}, "32%", false},
+                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 56}, "100%", true},
+                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 0}, "75%", true},
+                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 42}, "100%", true},
+                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 0}, "75%", true},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 83}, "97%", false},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 0}, "72%", false},
+                      ProgressCase{DiceClass::sbdgol, {100, 100, 100, 100}, "", false}));
+
+TEST(DiceToggles, IgnoredInVersusModeAndReArmAutoRollInPassAndPlay) {
+  {
+    Board board(turnfx::spec(DiceClass::sbd2n, true));
+    board.open();
+    board.frame(0);
+    board.dice().toglb();
+    EXPECT_TRUE(board.dice().onoffb);
+  }
+  Board board;
+  board.open();
+  board.frame(0);
+  board.dice().toglb();
+  EXPECT_FALSE(board.dice().onoffb);
+  board.frames(3, 1);
+  EXPECT_FALSE(board.mgr().sbgo) << "waits for a tap";
+  board.dice().toglb();
+  board.frame(1);
+  EXPECT_TRUE(roll_started(board, C::Blue));
+  board.dice().toglo();  // no orange on a four-colour board
+  EXPECT_TRUE(board.dice().onoffo == false);
+}
+
+TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
+  {
+    Board board(turnfx::spec(DiceClass::sbd2sh));
+    board.open();
+    board.frame(0);
+    board.dice().changeToken();
+    for (Colour c : board.colour_list())
+      for (int i = 0; i < 4; ++i) EXPECT_FALSE(ludo::tree::z11(board.piece(c, i))->active_flag());
+    board.dice().changeToken();
+    for (Colour c : board.colour_list())
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(ludo::tree::z11(board.piece(c, i))->active_flag());
+        EXPECT_FALSE(ludo::tree::z12(board.piece(c, i))->active_flag());
+      }
+  }
+  for (DiceClass d : {DiceClass::sbdgol, DiceClass::lsbdgol}) {
+    Board board(turnfx::spec(d));
+    board.open();
+    board.frame(0);
+    board.dice().changeToken();
+    for (Colour c : board.colour_list())
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(ludo::tree::z11(board.piece(c, i))->active_flag());
+        EXPECT_TRUE(ludo::tree::z12(board.piece(c, i))->active_flag());
+      }
+    board.dice().changeToken();
+    for (Colour c : board.colour_list())
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(ludo::tree::z11(board.piece(c, i))->active_flag());
+        EXPECT_FALSE(ludo::tree::z12(board.piece(c, i))->active_flag());
+      }
+  }
+  for (DiceClass d : {DiceClass::Dice, DiceClass::sbd2}) {
+    Board board(turnfx::spec(d));
+    board.open();
+    board.frame(0);
+    board.dice().changeToken();
+    EXPECT_TRUE(ludo::tree::z11(board.piece(C::Blue, 0))->active_flag()) << "no switch on this class";
+  }
+}
+
+TEST(DicePieces, FindableByClassAndByBase) {
+  Board board(turnfx::spec(DiceClass::sbd2n));
+  board.open();
+  EXPECT_NE(board.piece(C::Blue, 0).find<ludo::sbl2n>(), nullptr);
+  EXPECT_NE(board.piece(C::Blue, 0).find<ludo::PieceBase>(), nullptr);
+  EXPECT_EQ(board.piece(C::Blue, 0).find<ludo::sbl2s>(), nullptr);
+  EXPECT_EQ(board.piece_class(C::Yellow, 2).home(), 49);
+  Board six(turnfx::spec(DiceClass::lsbdgol));
+  six.open();
+  EXPECT_NE(six.piece(C::Violet, 3).find<ludo::lsvgol>(), nullptr);
+  EXPECT_NE(six.piece(C::Violet, 3).find<eng::CircleArea>(), nullptr);
+  EXPECT_EQ(six.piece_class(C::Violet, 3).home(), 83);
+}
+
+TEST(DiceRobustness, SceneLoadDuringARollStopsTheRoutine) {
+  Board board;
+  board.world.add_scene("ludowin", [](eng::World& w) { w.make("winner"); });
+  board.open();
+  board.frame(0);
+  board.frame(1);
+  ASSERT_TRUE(roll_started(board, C::Blue));
+  board.frames(3, 0);
+  board.world.request_scene("ludowin");
+  board.frames(40, 1);
+  EXPECT_EQ(board.world.scene_name(), "ludowin");
+  EXPECT_FALSE(ludo::ludomanager::ludoinstance);
+  EXPECT_TRUE(board.world.errors().empty());
+}
+
+TEST(DiceRobustness, PieceWithoutItsClassIsReportedOnce) {
+  BoardSpec spec;
+  spec.setup = [](ludo::ludomanager& m, eng::World& w) {
+    auto& bare = w.make("bare");
+    bare.add<eng::BoxArea>();
+    m.b[3] = &bare;
+  };
+  Board board(spec);
+  board.open();
+  board.frame(0);
+  board.dice().bbb = 5;
+  board.frames(3, 1);
+  ASSERT_TRUE(board.finish_roll());
+  EXPECT_EQ(board.world.errors().size(), 1u);
+  EXPECT_EQ(board.progress_label(C::Blue).text(), "0%");
+}

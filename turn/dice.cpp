@@ -1,0 +1,675 @@
+#include "turn/dice.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "eng/world.hpp"
+#include "pieces4/piece4.hpp"
+#include "pieces6/piece6.hpp"
+#include "turn/ludomanager.hpp"
+
+namespace ludo {
+
+namespace {
+
+using C = Colour;
+
+// ---------------------------------------------------------------- piece classes per set
+
+PieceBase* set2_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbl2>();
+    case C::Green: return n.find<sgr2>();
+    case C::Red: return n.find<sre2>();
+    case C::Yellow: return n.find<sye2>();
+    default: return nullptr;
+  }
+}
+PieceBase* set2n_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbl2n>();
+    case C::Green: return n.find<sgr2n>();
+    case C::Red: return n.find<sre2n>();
+    case C::Yellow: return n.find<sye2n>();
+    default: return nullptr;
+  }
+}
+PieceBase* set2s_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbl2s>();
+    case C::Green: return n.find<sgr2s>();
+    case C::Red: return n.find<sre2s>();
+    case C::Yellow: return n.find<sye2s>();
+    default: return nullptr;
+  }
+}
+PieceBase* set2sh_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbl2sh>();
+    case C::Green: return n.find<sgr2sh>();
+    case C::Red: return n.find<sre2sh>();
+    case C::Yellow: return n.find<sye2sh>();
+    default: return nullptr;
+  }
+}
+PieceBase* set2gol_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbl2gol>();
+    case C::Green: return n.find<sgr2gol>();
+    case C::Red: return n.find<sre2gol>();
+    case C::Yellow: return n.find<sye2gol>();
+    default: return nullptr;
+  }
+}
+PieceBase* gol_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<sbgol>();
+    case C::Green: return n.find<sggol>();
+    case C::Red: return n.find<srgol>();
+    case C::Yellow: return n.find<sygol>();
+    case C::Orange: return n.find<sogol>();
+    case C::Violet: return n.find<svgol>();
+  }
+  return nullptr;
+}
+PieceBase* lsgol_piece(const eng::Node& n, C c) {
+  switch (c) {
+    case C::Blue: return n.find<lsbgol>();
+    case C::Green: return n.find<lsggol>();
+    case C::Red: return n.find<lsrgol>();
+    case C::Yellow: return n.find<lsygol>();
+    case C::Orange: return n.find<lsogol>();
+    case C::Violet: return n.find<lsvgol>();
+  }
+  return nullptr;
+}
+
+bool set2_blue_mark(const eng::Node& n) {
+  auto* p = n.find<sbl2>();
+  return p && p->my228;
+}
+bool set2s_blue_mark(const eng::Node& n) {
+  auto* p = n.find<sbl2s>();
+  return p && p->my24;
+}
+
+// ---------------------------------------------------------------- colour orders
+
+constexpr std::array<C, 6> kTurnOrder{C::Blue, C::Red, C::Green, C::Yellow, C::Orange, C::Violet};
+constexpr std::array<C, 6> kProgressOrder{C::Blue, C::Green, C::Red, C::Yellow, C::Orange, C::Violet};
+constexpr std::array<C, 6> kColliderOrder{C::Green, C::Yellow, C::Red, C::Blue, C::Orange, C::Violet};
+
+std::span<const C> first(const std::array<C, 6>& order, int n) {
+  return std::span<const C>(order.data(), static_cast<std::size_t>(n));
+}
+
+// Dice rotation showing each value.
+eng::Vec3 face_angles(int v) {
+  switch (v) {
+    case 1: return {90, 0, 0};
+    case 2: return {90, 270, 0};
+    case 3: return {0, 180, 0};
+    case 4: return {90, 180, 0};
+    case 5: return {0, 0, 0};
+    default: return {90, 90, 0};
+  }
+}
+
+// ---------------------------------------------------------------- evaluation
+
+enum class Kind : std::uint8_t { M, Yard, Home, Over };
+
+struct TieRow {
+  bool six;
+  std::array<Kind, 4> kinds;
+  int chosen;  // piece 1..4
+};
+
+// Arrangements in which another piece of the same stack leaves it.
+constexpr std::array<TieRow, 15> kTieBreak{{
+    {false, {Kind::Home, Kind::M, Kind::M, Kind::Yard}, 3},
+    {false, {Kind::Home, Kind::M, Kind::M, Kind::Over}, 3},
+    {false, {Kind::Over, Kind::M, Kind::M, Kind::Yard}, 3},
+    {false, {Kind::M, Kind::Home, Kind::M, Kind::Yard}, 3},
+    {false, {Kind::M, Kind::Over, Kind::M, Kind::Home}, 3},
+    {false, {Kind::M, Kind::Over, Kind::M, Kind::Yard}, 3},
+    {false, {Kind::M, Kind::M, Kind::Home, Kind::Yard}, 2},
+    {false, {Kind::M, Kind::M, Kind::Over, Kind::Yard}, 2},
+    {false, {Kind::M, Kind::M, Kind::Yard, Kind::Home}, 2},
+    {false, {Kind::M, Kind::M, Kind::Yard, Kind::Over}, 2},
+    {true, {Kind::M, Kind::M, Kind::M, Kind::Over}, 2},
+    {true, {Kind::M, Kind::M, Kind::Over, Kind::M}, 2},
+    {true, {Kind::M, Kind::Over, Kind::M, Kind::Home}, 3},
+    {true, {Kind::Over, Kind::M, Kind::M, Kind::Home}, 3},
+    {true, {Kind::Over, Kind::M, Kind::M, Kind::Over}, 3},
+}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the traits table
+
+namespace dice_traits {
+using P = DiceTraits::Progress;
+using L = DiceTraits::Looks;
+using Y = DiceTraits::YardHelp;
+using B = DiceTraits::BlueDone;
+// name, set, colours, piece collider, piece classes,
+// start clears pieces, stop routines on destroy, progress, counter, divisor,
+// plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done, blue mark,
+// clears chosen, roll scale, spins, rest scale
+const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box, set2_piece,
+                      true, false, P::BarsAndLabels, true, 2.28f,
+                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
+                      false, 0.7f, 6, 0.4f};
+const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box, set2_piece,
+                      false, true, P::BarsAndLabels, true, 2.28f,
+                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
+                      true, 0.7f, 6, 0.4f};
+const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box, set2n_piece,
+                       true, true, P::Labels, false, 2.28f,
+                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag, nullptr,
+                       false, 0.7f, 6, 0.4f};
+const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box, set2s_piece,
+                       true, true, P::Labels, false, 2.28f,
+                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark, set2s_blue_mark,
+                       false, 0.7f, 6, 0.4f};
+const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box, set2sh_piece,
+                        true, true, P::BarsAndLabels, true, 2.24f,
+                        false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag, nullptr,
+                        false, 0.7f, 6, 0.4f};
+const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box, set2gol_piece,
+                         true, true, P::BarsAndLabels, true, 1.68f,
+                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag, nullptr,
+                         false, 0.7f, 6, 0.4f};
+const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle, gol_piece,
+                        true, true, P::None, false, 1.f,
+                        false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag, nullptr,
+                        false, 0.3f, 5, 0.2f};
+const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle, lsgol_piece,
+                         true, true, P::Labels, true, 3.42f,
+                         false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag, nullptr,
+                         false, 0.5f, 5, 0.25f};
+}  // namespace dice_traits
+
+// ---------------------------------------------------------------- fields per colour
+
+DiceController::DiceController(const DiceTraits& t) : traits_(&t) {}
+
+std::uint8_t& DiceController::six_count(Colour c) {
+  switch (c) {
+    case C::Blue: return ptb;
+    case C::Red: return ptr;
+    case C::Green: return ptg;
+    case C::Yellow: return pty;
+    case C::Orange: return pto;
+    case C::Violet: return ptv;
+  }
+  return ptb;
+}
+
+bool& DiceController::auto_roll(Colour c) {
+  switch (c) {
+    case C::Blue: return onoffb;
+    case C::Red: return onoffr;
+    case C::Green: return onoffg;
+    case C::Yellow: return onoffy;
+    case C::Orange: return onoffo;
+    case C::Violet: return onoffv;
+  }
+  return onoffb;
+}
+
+eng::Ref<eng::UiLabel>& DiceController::label(Colour c) {
+  switch (c) {
+    case C::Blue: return bp;
+    case C::Red: return rp;
+    case C::Green: return gp;
+    case C::Yellow: return yp;
+    case C::Orange: return op;
+    case C::Violet: return vp;
+  }
+  return bp;
+}
+
+eng::Ref<eng::UiPicture>& DiceController::bar(Colour c) {
+  switch (c) {
+    case C::Blue: return bimg;
+    case C::Red: return rimg;
+    case C::Green: return gimg;
+    case C::Yellow: return yimg;
+    case C::Orange: return oimg;
+    case C::Violet: return vimg;
+  }
+  return bimg;
+}
+
+std::span<const Colour> DiceController::colours() const { return first(kTurnOrder, traits_->colours); }
+
+std::int32_t DiceController::path_index_copy(int piece) const {
+  switch (piece) {
+    case 1: return r1;
+    case 2: return r2;
+    case 3: return r3;
+    case 4: return r4;
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+ludomanager* DiceController::manager() {
+  return ludomanager::find(world(), no_manager_reported_, traits_->name);
+}
+
+PieceBase* DiceController::piece(Colour c, int index) {
+  ludomanager* m = manager();
+  if (!m) return nullptr;
+  auto& l = m->list(c);
+  eng::Node* n = index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)].get() : nullptr;
+  PieceBase* p = n ? traits_->piece_of(*n, c) : nullptr;
+  if (!p && !missing_piece_reported_) {
+    missing_piece_reported_ = true;
+    world().report_error(std::string("scene (") + traits_->name + ")",
+                         std::string("piece ") + std::to_string(index + 1) + " of " +
+                             std::string(colour_name(c)) + " lacks its piece class");
+  }
+  return p;
+}
+
+int DiceController::draw(int lo, int hi) { return world().random().int_between(lo, hi + 1); }
+
+bool DiceController::on_corner(Colour c) {
+  ludomanager* m = manager();
+  return m && same_position(node().position(), m->corner(c));
+}
+
+std::optional<Colour> DiceController::current_colour() {
+  for (Colour c : first(kProgressOrder, traits_->colours))
+    if (on_corner(c)) return c;
+  return std::nullopt;
+}
+
+bool DiceController::blue_finished() {
+  ludomanager* m = manager();
+  if (!m) return false;
+  if (traits_->blue_done == DiceTraits::BlueDone::MatchFlag) return m->myb;
+  eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
+  return blue1 && traits_->blue_piece_mark && traits_->blue_piece_mark(*blue1);
+}
+
+void DiceController::disable_piece_colliders() {
+  ludomanager* m = manager();
+  if (!m) return;
+  for (int i = 0; i < 4; ++i)
+    for (Colour c : first(kColliderOrder, traits_->colours)) {
+      auto& l = m->list(c);
+      eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
+      if (!n) continue;
+      if (eng::Collider* col = piece_collider(*n, traits_->piece_collider)) col->set_enabled(false);
+    }
+}
+
+// ---------------------------------------------------------------- start and steps
+
+void DiceController::started() {
+  for (Colour c : colours()) six_count(c) = 0;
+  bdcol = node().find<eng::BoxArea>();
+  world().device().keep_awake(true);
+  pt = 5;
+  if (traits_->start_clears_pieces) {
+    disable_piece_colliders();
+    if (ludomanager* m = manager())
+      for (Colour c : colours()) m->rolled(c) = false;
+  }
+  for (Colour c : colours()) auto_roll(c) = true;
+}
+
+void DiceController::progress_display() {
+  if (traits_->progress == DiceTraits::Progress::None) return;
+  for (Colour c : first(kProgressOrder, traits_->colours)) {
+    int sum = 0;
+    for (int i = 0; i < 4; ++i)
+      if (PieceBase* p = piece(c, i)) sum += p->cwaypt;
+    float v = static_cast<float>(sum) / traits_->divisor;
+    if (traits_->has_counter) counter = v;
+    if (traits_->progress == DiceTraits::Progress::BarsAndLabels)
+      if (eng::UiPicture* img = bar(c).get()) img->set_fill(v / 100.f);
+    if (eng::UiLabel* t = label(c).get()) t->set_text(std::to_string(static_cast<int>(v)) + "%");
+  }
+}
+
+void DiceController::each_step() {
+  progress_display();
+  for (Colour c : colours()) {
+    eng::BoxArea* col = bdcol.get();
+    if (auto_roll(c) && col && col->enabled() && on_corner(c)) onoffhelp();
+  }
+}
+
+void DiceController::onoffhelp() {
+  ludomanager* m = manager();
+  if (!m) return;
+  for (Colour c : colours()) {
+    if (!on_corner(c) || m->rolled(c) || m->goback) continue;
+    if (eng::BoxArea* col = bdcol.get()) col->set_enabled(false);
+    m->rolled(c) = true;
+    afterDiceClick();
+    return;  // one roll per call
+  }
+}
+
+void DiceController::tap_released() {
+  ludomanager* m = manager();
+  if (!m) return;
+  for (Colour c : colours()) {
+    if (!on_corner(c) || m->rolled(c) || auto_roll(c) || m->goback) continue;
+    if (traits_->log_blue_tap && c == C::Blue) world().log().line("at h");
+    m->rolled(c) = true;
+    afterDiceClick();
+    return;  // one roll per tap
+  }
+}
+
+void DiceController::afterDiceClick() {
+  if (eng::BoxArea* col = bdcol.get()) col->set_enabled(false);
+  myturnhelp = false;
+  if (ludomanager* m = manager())
+    if (eng::SoundSource* aud = m->aud.get()) {
+      aud->set_clip(m->roll);
+      if (traits_->plain_roll_sound)
+        aud->play();
+      else
+        aud->play_once(aud->clip());
+    }
+  disable_piece_colliders();
+  run(rotateMe());
+}
+
+void DiceController::after_frame() {
+  eng::BoxArea* col = bdcol.get();
+  if (!col || !col->enabled()) return;
+  float p = eng::ping_pong(world().clock().now() * 3.f, 1.f);
+  node().set_local_scale(eng::lerp_clamped(traits_->pulse_from, traits_->pulse_to, p));
+  if (myturnhelp) return;
+  if (ludomanager* m = manager())
+    if (eng::SoundSource* aud = m->aud.get()) {
+      aud->set_clip(m->myturn);
+      if (traits_->prompt_always || !aud->is_playing()) aud->play();
+    }
+  myturnhelp = true;
+  run(waitAudio());
+}
+
+eng::Routine DiceController::waitAudio() {
+  float len = 0.f;
+  if (ludomanager* m = manager())
+    if (m->myturn) len = m->myturn->seconds();
+  if (!(len > 0.f) || !std::isfinite(len)) len = 1.f;  // a missing or silent clip
+  co_await eng::seconds(len);
+  myturnhelp = false;
+}
+
+void DiceController::destroying() {
+  if (traits_->stop_routines_on_destroy) stop_routines();
+}
+
+// ---------------------------------------------------------------- toggles and looks
+
+void DiceController::toggle(Colour c) {
+  bool in_set = false;
+  for (Colour s : colours()) in_set |= s == c;
+  if (!in_set) return;
+  ludomanager* m = manager();
+  if (!m || m->vsone) return;
+  auto_roll(c) = !auto_roll(c);
+}
+
+void DiceController::toglb() { toggle(C::Blue); }
+void DiceController::toglr() { toggle(C::Red); }
+void DiceController::toglg() { toggle(C::Green); }
+void DiceController::togly() { toggle(C::Yellow); }
+void DiceController::toglo() { toggle(C::Orange); }
+void DiceController::toglv() { toggle(C::Violet); }
+
+void DiceController::changeToken() {
+  if (traits_->looks == DiceTraits::Looks::None) return;
+  ludomanager* m = manager();
+  if (!m) return;
+  eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
+  eng::Node* first11 = blue1 ? tree::z11(*blue1) : nullptr;
+  bool shown = first11 && first11->is_active();
+  for (int i = 0; i < 4; ++i)
+    for (Colour c : colours()) {
+      auto& l = m->list(c);
+      eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
+      if (!n) continue;
+      eng::Node* n11 = tree::z11(*n);
+      if (n11) n11->set_active(!shown);
+      if (traits_->looks == DiceTraits::Looks::SwapZ11Z12)
+        if (eng::Node* n12 = tree::z12(*n)) n12->set_active(shown);
+    }
+}
+
+// ---------------------------------------------------------------- the roll
+
+void DiceController::chosePos() {
+  for (Colour c : first(kProgressOrder, traits_->colours)) {
+    if (!on_corner(c)) continue;
+    std::int32_t* r[4] = {&r1, &r2, &r3, &r4};
+    for (int i = 0; i < 4; ++i)
+      if (PieceBase* p = piece(c, i)) *r[i] = p->cwaypt;
+  }
+}
+
+std::uint8_t DiceController::help_draws(int up_to) {
+  for (int k = 0; k < up_to; ++k) {
+    pt = static_cast<std::uint8_t>(draw(1, 6));
+    if (pt == 6) return 6;
+  }
+  return pt;
+}
+
+std::uint8_t DiceController::pt_help_type1() {
+  if (pt == 6) return 6;
+  if (traits_->yard_help == DiceTraits::YardHelp::FreeTrack) return help_draws(7);
+  if (draw(0, 1) == 1) return pt;
+  pt = static_cast<std::uint8_t>(draw(1, 6));
+  return pt;
+}
+
+std::uint8_t DiceController::pt_help_type2() {
+  if (pt == 6) return 6;
+  if (traits_->yard_help == DiceTraits::YardHelp::FreeTrack) return help_draws(3);
+  if (draw(0, 1) == 1) return pt;
+  pt = static_cast<std::uint8_t>(draw(1, 6));
+  return pt;
+}
+
+eng::Routine DiceController::rotateMe() {
+  co_await eng::end_of_frame();
+  if (!manager()) co_return;
+
+  // The value.
+  pt = static_cast<std::uint8_t>(draw(1, 6));
+  chosePos();
+  if (pt != 6) {
+    const std::int32_t r[4] = {r1, r2, r3, r4};
+    int yard = 0, free_track = 0;
+    for (std::int32_t i : r) {
+      yard += i == 0;
+      free_track += i >= 1 && i <= 50;
+    }
+    if (traits_->yard_help == DiceTraits::YardHelp::FreeTrack) {
+      if (yard == 4)
+        pt = pt_help_type1();
+      else if (yard > 0 && free_track == 0)
+        pt = pt_help_type2();
+      else if (yard > 0 && draw(0, 1) == 0)
+        pt = static_cast<std::uint8_t>(draw(1, 6));
+    } else {
+      if (yard == 4)
+        pt = pt_help_type1();
+      else if (yard > 0)
+        pt = pt_help_type2();
+    }
+  }
+  std::optional<Colour> x = current_colour();
+  if (x)
+    for (Colour c : colours())
+      if (c != *x) six_count(c) = 0;
+  if (pt == 6) {
+    bool capped = false;
+    for (Colour c : colours()) capped |= six_count(c) >= 2;
+    if (capped) pt = static_cast<std::uint8_t>(draw(1, 5));
+  }
+  if (pt == 6 && x) ++six_count(*x);
+  if (ludomanager* m = manager(); m && m->vsone && x) {
+    if (*x == C::Blue) {
+      if (pt != 6) pt = static_cast<std::uint8_t>(draw(1, 6));
+    } else if (pt == 6 && r4 > 0) {
+      pt = static_cast<std::uint8_t>(draw(1, 6));
+    } else if (pt + r4 == traits_->home) {
+      if (!blue_finished()) pt = static_cast<std::uint8_t>(draw(1, 6));
+    } else if (blue_finished()) {
+      pt = static_cast<std::uint8_t>(draw(1, 6));
+    }
+  }
+  if (bbb != 0) pt = bbb;
+  sgle = b1b = b2b = b3b = b4b = b1a = b2a = b3a = b4a = false;
+  if (traits_->clears_chosen)
+    if (ludomanager* m = manager())
+      for (Colour c : {C::Blue, C::Red, C::Green, C::Yellow})
+        for (auto& ref : m->list(c))
+          if (eng::Node* n = ref.get())
+            if (PieceBase* p = traits_->piece_of(*n, c)) p->amichose = false;
+
+  // The animation: grow, spin, show the face, shrink.
+  world().tweens().scale_to(node(), traits_->roll_scale, 0.04f);
+  co_await eng::seconds(0.04f);
+  float d = 0.035f;
+  for (int i = 0; i < traits_->spins; ++i) {
+    int ax = draw(1, 360);
+    int ay = draw(0, 359);
+    int az = draw(0, 359);
+    ugrot = eng::Vec3(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az));
+    world().tweens().turn_to(node(), ugrot, d);
+    co_await eng::seconds(d);
+    d -= 0.005f;
+  }
+  if (pt >= 1 && pt <= 6) world().tweens().turn_to(node(), face_angles(pt), 0.02f);
+  co_await eng::seconds(0.02f);
+  world().tweens().scale_to(node(), traits_->rest_scale, 0.2f);
+  co_await eng::seconds(0.2f);
+  AfterDiceRoll();
+}
+
+void DiceController::AfterDiceRoll() {
+  ++evaluations_;
+  last_evaluation_frame_ = world().frames();
+  ludomanager* m = manager();
+  if (!m) return;
+  const int E = traits_->home;
+  const bool six_set = traits_->colours == 6;
+
+  // The colour on turn and its path indices.
+  for (Colour c : first(kProgressOrder, traits_->colours)) {
+    if (!on_corner(c)) continue;
+    std::int32_t* r[4] = {&r1, &r2, &r3, &r4};
+    for (int i = 0; i < 4; ++i)
+      if (PieceBase* p = piece(c, i)) *r[i] = p->cwaypt;
+    break;
+  }
+  const std::int32_t idx[4] = {r1, r2, r3, r4};
+  bool movable[4];
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    movable[i] = (idx[i] == 0 && pt == 6) || (idx[i] >= 1 && idx[i] + pt <= E);
+    count += movable[i];
+  }
+
+  // Rule 1: nothing can move; the turn passes.
+  if (count == 0) {
+    const char* next = "b";
+    if (six_set) {
+      if (on_corner(C::Blue)) next = "o";
+      else if (on_corner(C::Orange)) next = "g";
+      else if (on_corner(C::Green)) next = "r";
+      else if (on_corner(C::Red)) next = "v";
+      else if (on_corner(C::Violet)) next = "y";
+      m->damdam(next);
+    } else {
+      if (on_corner(C::Blue)) next = "g";
+      else if (on_corner(C::Green)) next = "r";
+      else if (on_corner(C::Red)) next = "y";
+      m->damdam2(next);
+    }
+    return;
+  }
+
+  bool one_square = true;
+  int lowest = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (!movable[i]) continue;
+    if (lowest < 0)
+      lowest = i;
+    else if (idx[i] != idx[lowest])
+      one_square = false;
+  }
+  bool* autos[4] = {&b1a, &b2a, &b3a, &b4a};
+  bool* offers[4] = {&b1b, &b2b, &b3b, &b4b};
+  if (one_square) {
+    // Rule 2: one stack can move; take its lowest piece unless a listed arrangement says otherwise.
+    std::array<Kind, 4> kinds{};
+    for (int i = 0; i < 4; ++i) {
+      if (idx[i] == 0)
+        kinds[i] = Kind::Yard;
+      else if (idx[i] == E)
+        kinds[i] = Kind::Home;
+      else if (movable[i])
+        kinds[i] = Kind::M;
+      else
+        kinds[i] = Kind::Over;
+    }
+    int chosen = lowest;
+    for (const TieRow& row : kTieBreak)
+      if (row.six == (pt == 6) && row.kinds == kinds) {
+        chosen = row.chosen - 1;
+        break;
+      }
+    *autos[chosen] = true;
+  } else {
+    // Rule 3: offer every movable piece.
+    if (count == 4)
+      sgle = true;
+    else
+      for (int i = 0; i < 4; ++i)
+        if (movable[i]) *offers[i] = true;
+  }
+
+  // Act for the colour on turn.
+  static constexpr C act4[] = {C::Blue, C::Green, C::Red, C::Yellow};
+  static constexpr C act6[] = {C::Blue, C::Orange, C::Green, C::Red, C::Violet, C::Yellow};
+  std::optional<Colour> turn;
+  for (Colour c : six_set ? std::span<const C>(act6) : std::span<const C>(act4))
+    if (on_corner(c)) {
+      turn = c;
+      break;
+    }
+  if (!turn) return;
+  if (sgle) b1b = b2b = b3b = b4b = true;
+  for (int i = 0; i < 4; ++i)
+    if (*autos[i]) {
+      if (PieceBase* p = piece(*turn, i)) p->amichose = true;
+      return;
+    }
+  auto& l = m->list(*turn);
+  for (int i = 0; i < 4; ++i) {
+    if (!*offers[i]) continue;
+    eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
+    if (!n) continue;
+    if (eng::Collider* col = piece_collider(*n, traits_->piece_collider)) col->set_enabled(true);
+    if (eng::Node* ring = tree::ring(*n)) ring->set_active(true);
+  }
+}
+
+}  // namespace ludo

@@ -1,0 +1,298 @@
+#include "turn/ludomanager.hpp"
+
+#include "eng/world.hpp"
+#include "pieces4/piece_base.hpp"
+#include "turn/admob.hpp"
+
+namespace ludo {
+
+eng::Ref<ludomanager> ludomanager::ludoinstance;
+
+ludomanager* ludomanager::find(eng::World& w, bool& reported, const char* who) {
+  if (ludomanager* m = ludoinstance.get()) return m;
+  if (!reported) {
+    reported = true;
+    w.report_error(std::string("scene (") + who + ")", "no match manager");
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- per colour
+
+ludomanager::NodeList& ludomanager::list(Colour c) {
+  switch (c) {
+    case Colour::Blue: return b;
+    case Colour::Red: return r;
+    case Colour::Green: return g;
+    case Colour::Yellow: return y;
+    case Colour::Orange: return o;
+    case Colour::Violet: return v;
+  }
+  return b;
+}
+
+ludomanager::NodeList& ludomanager::path(Colour c) {
+  switch (c) {
+    case Colour::Blue: return ggb;
+    case Colour::Red: return ggr;
+    case Colour::Green: return ggg;
+    case Colour::Yellow: return ggy;
+    case Colour::Orange: return ggo;
+    case Colour::Violet: return ggv;
+  }
+  return ggb;
+}
+
+eng::Vec3& ludomanager::corner(Colour c) {
+  switch (c) {
+    case Colour::Blue: return bpos;
+    case Colour::Red: return rpos;
+    case Colour::Green: return gpos;
+    case Colour::Yellow: return ypos;
+    case Colour::Orange: return opos;
+    case Colour::Violet: return vpos;
+  }
+  return bpos;
+}
+
+bool& ludomanager::rolled(Colour c) {
+  switch (c) {
+    case Colour::Blue: return sbgo;
+    case Colour::Red: return srgo;
+    case Colour::Green: return sggo;
+    case Colour::Yellow: return sygo;
+    case Colour::Orange: return sogo;
+    case Colour::Violet: return svgo;
+  }
+  return sbgo;
+}
+
+bool& ludomanager::finished(Colour c) {
+  switch (c) {
+    case Colour::Blue: return myb;
+    case Colour::Red: return myr;
+    case Colour::Green: return myg;
+    case Colour::Yellow: return myy;
+    case Colour::Orange: return myo;
+    case Colour::Violet: return myv;
+  }
+  return myb;
+}
+
+bool ludomanager::absent(Colour c) const {
+  switch (c) {
+    case Colour::Green: return midavatnahig;
+    case Colour::Yellow: return midavatnahiy;
+    case Colour::Orange: return midavatnahio;
+    case Colour::Violet: return midavatnahiv;
+    default: return false;
+  }
+}
+
+eng::Ref<eng::UiLabel>* ludomanager::tally(Colour x, Colour yy) {
+  using C = Colour;
+  eng::Ref<eng::UiLabel>* rows[6][6] = {
+      /* b */ {nullptr, &brt, &bgt, &byt, &bot, &bvt},
+      /* r */ {&rbt, nullptr, &rgt, &ryt, &rot, &rvt},
+      /* g */ {&gbt, &grt, nullptr, &gyt, &got, &gvt},
+      /* y */ {&ybt, &yrt, &ygt, nullptr, &yot, &yvt},
+      /* o */ {&obt, &ort, &ogt, &oyt, nullptr, &ovt},
+      /* v */ {&vbt, &vrt, &vgt, &vyt, &vot, nullptr},
+  };
+  static_assert(static_cast<int>(C::Blue) == 0 && static_cast<int>(C::Violet) == 5);
+  return rows[static_cast<int>(x)][static_cast<int>(yy)];
+}
+
+std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const {
+  eng::Node* dice = bd.get();
+  if (!dice) return std::nullopt;
+  eng::Vec3 at = dice->position();
+  auto* self = const_cast<ludomanager*>(this);
+  for (Colour c : order)
+    if (same_position(at, self->corner(c))) return c;
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void ludomanager::created() {
+  admob* a = admob::find(world(), no_admob_reported_, "match manager");
+  if (a) a->owin.clear();
+  ludoinstance = this;
+  if (a) vsone = a->vsone;
+}
+
+void ludomanager::started() {
+  eng::Node* dice = bd.get();
+  bdcol = dice ? dice->find<eng::BoxArea>() : nullptr;
+  if (admob* a = admob::find(world(), no_admob_reported_, "match manager")) {
+    a->zero_scores();
+    a->owin.clear();
+  }
+  myb = myr = myg = myy = myv = myo = false;
+
+  const std::string& name = world().scene_name();
+  if (name == scene::kBoardGol6) {
+    bpos = {0.f, -0.35f, -5.f};
+    rpos = {0.f, 0.35f, -5.f};
+    gpos = {-0.35f, 0.15f, -5.f};
+    ypos = {0.35f, -0.15f, -5.f};
+    opos = {-0.35f, -0.15f, -5.f};
+    vpos = {0.35f, 0.15f, -5.f};
+  } else if (name == scene::kBoardSnake) {
+    bpos = {-0.52f, -4.f, -5.f};
+    rpos = {0.f, -4.f, -5.f};
+    gpos = {0.52f, -4.f, -5.f};
+    ypos = {1.04f, -4.f, -5.f};
+    opos = {1.56f, -4.f, -5.f};
+    vpos = {2.08f, -4.f, -5.f};
+  } else {
+    bpos = {-1.6f, -3.3f, -5.f};
+    rpos = {1.6f, 3.3f, -5.f};
+    gpos = {-1.6f, 3.3f, -5.f};
+    ypos = {1.6f, -3.3f, -5.f};
+  }
+
+  sbgo = srgo = sggo = sygo = sogo = svgo = false;
+  goback = false;
+}
+
+void ludomanager::destroying() {
+  if (ludoinstance.names(this)) ludoinstance.reset();
+  node().destroy();
+}
+
+// ---------------------------------------------------------------- hand-over
+
+bool ludomanager::skipped(Colour c) { return finished(c) || absent(c); }
+
+void ludomanager::serve(Colour c) {
+  if (eng::Node* dice = bd.get()) dice->set_position(corner(c));
+  rolled(c) = false;
+  if (eng::BoxArea* col = bdcol.get()) col->set_enabled(true);
+}
+
+void ludomanager::hand_over(std::span<const Colour> cycle, std::string s) {
+  // One test per colour in cycle order; a skip passes the letter on to the next
+  // test. Blue is last: finished, it sends the letter round once more. A second
+  // round that finds nobody ends the call with nothing changed.
+  const Colour last = cycle.back();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i + 1 < cycle.size(); ++i) {
+      Colour c = cycle[i];
+      if (s != letter(c)) continue;
+      if (skipped(c)) {
+        s = letter(cycle[i + 1]);
+        continue;
+      }
+      serve(c);
+      return;
+    }
+    if (s != letter(last)) return;
+    if (!finished(last)) {
+      serve(last);
+      return;
+    }
+    s = letter(cycle.front());
+  }
+}
+
+void ludomanager::damdam2(const std::string& s) { hand_over(kCycle4, s); }
+void ludomanager::damdam(const std::string& s) { hand_over(kCycle6, s); }
+
+// ---------------------------------------------------------------- kill tally
+
+void ludomanager::refreshkilldata() {
+  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  if (!a) return;
+  using C = Colour;
+  static constexpr C four[] = {C::Blue, C::Red, C::Green, C::Yellow};
+  for (C x : four)
+    for (C yy : four) {
+      if (x == yy) continue;
+      if (eng::UiLabel* t = tally(x, yy)->get()) t->set_text(std::to_string(*a->score(x, yy)));
+    }
+}
+
+void ludomanager::refreshkilldata2() {
+  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  if (!a) return;
+  // Texts in their declaration order: rows b, r, g, y, o, v, columns b, r, g, y, o, v.
+  for (Colour x : kAllColours)
+    for (Colour yy : kAllColours) {
+      if (x == yy) continue;
+      if (eng::UiLabel* t = tally(x, yy)->get()) t->set_text(std::to_string(*a->score(x, yy)));
+    }
+}
+
+// ---------------------------------------------------------------- looks
+
+void ludomanager::switch_looks(std::span<const Colour> colours) {
+  // The indicator: with child, without child, hidden, with child again.
+  if (eng::Node* ind = token2.get()) {
+    eng::Node* child = ind->child(0);
+    if (child && child->is_active()) {
+      child->set_active(false);
+    } else if (!ind->is_active()) {
+      ind->set_active(true);
+    } else {
+      if (child) child->set_active(true);
+      ind->set_active(false);
+    }
+  }
+
+  // The pieces' looks, decided on blue piece 1 alone.
+  eng::Node* first = b.empty() ? nullptr : b[0].get();
+  if (!first) return;
+  eng::Node* f12 = tree::z12(*first);
+  eng::Node* f110 = tree::z110(*first);
+  enum { ToB, ToC, ToA } step;
+  if (f12 && f12->is_active())
+    step = ToA;
+  else if (f110 && f110->is_active())
+    step = ToB;
+  else
+    step = ToC;
+
+  for (int i = 0; i < 4; ++i)
+    for (Colour c : colours) {
+      NodeList& l = list(c);
+      eng::Node* p = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
+      if (!p) continue;
+      eng::Node* n11 = tree::z11(*p);
+      eng::Node* n110 = tree::z110(*p);
+      eng::Node* n12 = tree::z12(*p);
+      auto set = [](eng::Node* n, bool on) {
+        if (n) n->set_active(on);
+      };
+      switch (step) {
+        case ToA:  // from C: z11 back on, z110 left as it is
+          set(n11, true);
+          set(n12, false);
+          break;
+        case ToB:
+          set(n11, true);
+          set(n110, false);
+          set(n12, false);
+          break;
+        case ToC:
+          set(n11, false);
+          set(n110, true);
+          set(n12, true);
+          break;
+      }
+    }
+}
+
+void ludomanager::changeToken() {
+  static constexpr Colour four[] = {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
+  switch_looks(four);
+}
+
+void ludomanager::changeToken2() {
+  static constexpr Colour six[] = {Colour::Blue, Colour::Red, Colour::Green,
+                                   Colour::Yellow, Colour::Orange, Colour::Violet};
+  switch_looks(six);
+}
+
+}  // namespace ludo

@@ -2,6 +2,7 @@
 
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
+#include "turn/admob.hpp"
 
 namespace ludo {
 
@@ -21,11 +22,26 @@ void build_empty(eng::World& w) {
   title.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, eng::Vec2{-200, -40}, eng::Vec2{200, 40});
   auto& label = title.add<eng::UiLabel>("Ludo", 64.f);
   label.bold = true;
+
+  // The persistent state lives in the scene that opens the app, which loads once.
+  auto& state = w.make("admob");
+  state.add<admob>().currentScene = scene::kBoard2;
 }
 
 }  // namespace
 
-void register_scenes(eng::World& w, GameHooks& /*hooks*/) { w.add_scene("empty", build_empty); }
+void register_scenes(eng::World& w, GameHooks& hooks) {
+  w.add_scene("empty", build_empty);
+  hooks.persistent_json = []() -> std::optional<std::string> {
+    if (admob* a = admob::adinstance.get()) return persistent_json(a);
+    return std::nullopt;
+  };
+  hooks.set_mode = [](bool vs) {
+    admob* a = admob::adinstance.get();
+    if (a) a->vsone = vs;
+    return a != nullptr;
+  };
+}
 
 const char* opening_scene() { return "empty"; }
 

@@ -42,11 +42,16 @@ std::string data_dir() {
 
 TEST(AppProgram, HeadlessFramesWithJson) {
   std::string d = data_dir();
-  Ran r = run_program("--headless --frames 60 --json --seed 7 --data-dir '" + d + "'");
+  Ran r = run_program("--headless --frames 60 --json --seed 7 --mode vs --data-dir '" + d + "'");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"empty\"],\"final_scene\":\"empty\","
-            "\"reason\":\"frames\",\"settings\":{},\"seed\":7}\n");
+  EXPECT_EQ(r.out.rfind("{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"empty\"],\"final_scene\":\"empty\","
+                        "\"reason\":\"frames\",\"settings\":{},\"seed\":7,"
+                        "\"persistent\":{\"currentScene\": \"ludo\", \"vsone\": true, \"owin\": [], "
+                        "\"kills\": {\"brcount\": 0, ",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\"ovcount\": 0}}}\n"), std::string::npos) << r.out;
 }
 
 TEST(AppProgram, StoresSettingsInTheDataFolder) {

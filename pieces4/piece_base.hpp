@@ -2,6 +2,7 @@
 // What every playing piece has, whatever its board set: its place on the path,
 // the chosen flag, its tap target and its object tree.
 #include <cstdint>
+#include <initializer_list>
 
 #include "common/types.hpp"
 #include "eng/feature.hpp"
@@ -48,36 +49,21 @@ struct PieceTraits {
 //                              └ 2 label holder ─ 0 remaining-steps label (sets 2n, 2s)
 // Each accessor returns null when the tree lacks that child.
 namespace tree {
-inline eng::Node* sprite_root(const eng::Node& piece) { return piece.child(0); }
-inline eng::Node* ring(const eng::Node& piece) {
-  auto* z = sprite_root(piece);
-  return z ? z->child(0) : nullptr;
+// The object at a path of child indices below n, or null.
+inline eng::Node* at(const eng::Node& n, std::initializer_list<int> path) {
+  const eng::Node* c = &n;
+  for (int i : path)
+    if (!(c = c->child(i))) return nullptr;
+  return const_cast<eng::Node*>(c);
 }
-inline eng::Node* z1(const eng::Node& piece) {
-  auto* z = sprite_root(piece);
-  return z ? z->child(1) : nullptr;
-}
-inline eng::Node* trail(const eng::Node& piece) {
-  auto* n = z1(piece);
-  return n ? n->child(0) : nullptr;
-}
-inline eng::Node* z11(const eng::Node& piece) {
-  auto* n = z1(piece);
-  return n ? n->child(1) : nullptr;
-}
-inline eng::Node* z12(const eng::Node& piece) {
-  auto* n = z1(piece);
-  return n ? n->child(2) : nullptr;
-}
-inline eng::Node* z110(const eng::Node& piece) {
-  auto* n = z11(piece);
-  return n ? n->child(0) : nullptr;
-}
-inline eng::Node* steps_label(const eng::Node& piece) {
-  auto* z = sprite_root(piece);
-  auto* holder = z ? z->child(2) : nullptr;
-  return holder ? holder->child(0) : nullptr;
-}
+inline eng::Node* sprite_root(const eng::Node& piece) { return at(piece, {0}); }
+inline eng::Node* ring(const eng::Node& piece) { return at(piece, {0, 0}); }
+inline eng::Node* z1(const eng::Node& piece) { return at(piece, {0, 1}); }
+inline eng::Node* trail(const eng::Node& piece) { return at(piece, {0, 1, 0}); }
+inline eng::Node* z11(const eng::Node& piece) { return at(piece, {0, 1, 1}); }
+inline eng::Node* z12(const eng::Node& piece) { return at(piece, {0, 1, 2}); }
+inline eng::Node* z110(const eng::Node& piece) { return at(piece, {0, 1, 1, 0}); }
+inline eng::Node* steps_label(const eng::Node& piece) { return at(piece, {0, 2, 0}); }
 }  // namespace tree
 
 // The tap target of a piece object, of the given kind.

@@ -3,6 +3,7 @@
 
 #include "engine/probe.hpp"
 #include "eng/ad_card.hpp"
+#include "eng/synth.hpp"
 
 using namespace probe;
 
@@ -112,4 +113,18 @@ TEST(EngineServices, SettingsReadZeroWhenAbsent) {
   EXPECT_EQ(s.get("plyr"), 4);
   s.delete_all();
   EXPECT_EQ(s.get("plyr"), 0);
+}
+
+TEST(EngineServices, SynthesisedClipsHaveTheirLengthAndStayInRange) {
+  using eng::synth::Part;
+  using eng::synth::Wave;
+  auto chime = eng::synth::make("myturn", {Part{Wave::Sine, 660, 660, 0.2f}, Part{Wave::Triangle, 880, 990, 0.3f},
+                                           Part{Wave::Noise, 0, 0, 0.1f, 0.9f, 0.f, 0.f, 0.05f}});
+  EXPECT_NEAR(chime->seconds(), 0.5f, 1e-3f);
+  EXPECT_EQ(chime->name, "myturn");
+  float peak = 0;
+  for (float s : chime->samples) peak = std::max(peak, std::abs(s));
+  EXPECT_GT(peak, 0.1f);
+  EXPECT_LE(peak, 1.f);
+  EXPECT_EQ(eng::synth::make("x", {})->seconds(), 0.f);
 }

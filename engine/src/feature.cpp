@@ -13,7 +13,9 @@ bool Feature::active_and_enabled() const { return enabled_ && node_ && node_->is
 
 Script::~Script() = default;
 
-void Script::run(Routine r) { world().start_routine(*this, std::move(r)); }
+void Script::run(Routine r) { world().start_routine(*this, std::move(r), nullptr); }
+
+void Script::run(Routine r, const Tracked& target) { world().start_routine(*this, std::move(r), &target); }
 
 void Script::stop_routines() { world().stop_routines(*this); }
 

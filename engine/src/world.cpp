@@ -345,11 +345,15 @@ void World::each_live_script(F&& f) {
 
 // ---------------------------------------------------------------- routines
 
-void World::start_routine(Script& owner, Routine r) {
+void World::start_routine(Script& owner, Routine r, const Tracked* target) {
   if (!r.valid()) return;
   auto rec = std::make_unique<detail::RoutineRecord>();
   rec->world = this;
   rec->owner = &owner;
+  if (target) {
+    rec->has_target = true;
+    rec->target = target->lifeline();
+  }
   rec->h = r.release();
   rec->h.promise().record = rec.get();
   detail::RoutineRecord* raw = rec.get();
@@ -376,7 +380,14 @@ void World::park(detail::RoutineRecord* r, WaitKind kind, float secs) {
 }
 
 void World::resume(detail::RoutineRecord* r) {
-  if (r->dead || !r->h) return;
+  if (r->has_target && r->target.expired()) r->dead = true;  // its object is gone: end quietly
+  if (r->dead || !r->h) {
+    if (!r->running && r->h) {
+      r->h.destroy();
+      r->h = {};
+    }
+    return;
+  }
   r->kind = WaitKind::None;
   r->running = true;
   r->h.resume();

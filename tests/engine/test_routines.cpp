@@ -128,6 +128,20 @@ TEST(EngineRoutine, BelongsToTheStarterNotTheObjectItWorksOn) {
   EXPECT_EQ(after, 1);
 }
 
+TEST(EngineRoutine, RoutineWhoseTargetIsGoneEndsQuietly) {
+  Rig rig;
+  auto& capturer = rig.world.make("capturer").add<Host>();
+  auto& victim = rig.world.make("victim");
+  rig.frame();
+  bool finished = false;
+  capturer.run(walk(victim, finished), victim);
+  rig.frame();
+  victim.destroy();
+  rig.frames(6);
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(rig.world.errors().empty());
+}
+
 TEST(EngineRoutine, SceneReplacementStopsTheOldScenesRoutines) {
   Rig rig;
   auto& h = rig.world.make("h").add<Host>();

@@ -52,6 +52,8 @@ class Script : public Feature {
 
   // Runs r at once up to its first wait; r then belongs to this script.
   void run(Routine r);
+  // The same, for a routine that works on `target`: once that is gone, it is not resumed again.
+  void run(Routine r, const Tracked& target);
   // Stops every routine of this script, wherever it stands.
   void stop_routines();
 

@@ -43,6 +43,8 @@ struct RoutineRecord {
   std::uint64_t seq = 0;
   bool running = false;
   bool dead = false;
+  bool has_target = false;
+  std::weak_ptr<char> target;  // what the routine works on, when it is not its owner
 };
 }  // namespace detail
 
@@ -117,7 +119,7 @@ class World {
   // Called by features.
   void sound_event(SoundEvent e, const SoundClip* clip);
   void report_error(const std::string& where, const std::string& what);
-  void start_routine(Script& owner, Routine r);
+  void start_routine(Script& owner, Routine r, const Tracked* target);
   void stop_routines(Script& owner);
   void park(detail::RoutineRecord* r, WaitKind kind, float seconds);
   void activity_changed(Node& n);

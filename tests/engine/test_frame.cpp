@@ -208,3 +208,26 @@ TEST(EngineFrame, AnErrorEndsOnlyThatStep) {
   ASSERT_FALSE(rig.world.errors().empty());
   EXPECT_NE(rig.world.errors().front().find("boom"), std::string::npos);
 }
+
+TEST(EngineFrame, CallOrderCanBeReversedOrShuffledForTests) {
+  auto order_of = [](eng::CallOrder o, std::uint64_t seed) {
+    Rig rig;
+    Journal j;
+    for (int i = 0; i < 6; ++i) rig.world.make("p").add<Probe>(j, std::to_string(i));
+    rig.world.set_call_order(o, seed);
+    rig.frame(0);
+    j.clear();
+    rig.frame(1);
+    std::string steps;
+    for (auto& s : j)
+      if (s.size() > 5 && s.substr(s.size() - 5) == ":step") steps += s.substr(0, s.size() - 5);
+    return steps;
+  };
+  EXPECT_EQ(order_of(eng::CallOrder::Stable, 0), "012345");
+  EXPECT_EQ(order_of(eng::CallOrder::Reversed, 0), "543210");
+  std::string a = order_of(eng::CallOrder::Shuffled, 3), b = order_of(eng::CallOrder::Shuffled, 3);
+  EXPECT_EQ(a, b) << "a seed repeats its order";
+  std::string sorted = a;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, "012345");
+}

@@ -505,12 +505,17 @@ struct Painter::Impl {
     struct Face { Vec3 n, u, v; int value; float depth; float shade; };
     static const Vec3 axes[6] = {{0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
     const Vec3 light = glm::normalize(Vec3(-0.3f, 0.45f, -1.f));
-    std::vector<Face> faces;
-    for (Vec3 n : axes) {
+    // A face along n, with two axes across it.
+    auto face_of = [](Vec3 n) {
       Face f{n, {}, {}, 0, 0, 0};
       if (n.z != 0) { f.u = {1, 0, 0}; f.v = {0, 1, 0}; }
       else if (n.y != 0) { f.u = {1, 0, 0}; f.v = {0, 0, 1}; }
       else { f.u = {0, 0, 1}; f.v = {0, 1, 0}; }
+      return f;
+    };
+    std::vector<Face> faces;
+    for (Vec3 n : axes) {
+      Face f = face_of(n);
       for (int v = 1; v <= 6; ++v)
         if (glm::length(DiceMesh::face_normal(v) - n) < 1e-3f) f.value = v;
       Vec3 wn = normal_m * n;
@@ -543,11 +548,7 @@ struct Painter::Impl {
 
     std::vector<Vec2> all;
     for (Vec3 n : axes) {
-      Face f{n, {}, {}, 0, 0, 0};
-      if (n.z != 0) { f.u = {1, 0, 0}; f.v = {0, 1, 0}; }
-      else if (n.y != 0) { f.u = {1, 0, 0}; f.v = {0, 0, 1}; }
-      else { f.u = {0, 0, 1}; f.v = {0, 1, 0}; }
-      auto o = outline(f, 0.f, 0.16f);
+      auto o = outline(face_of(n), 0.f, 0.16f);
       all.insert(all.end(), o.begin(), o.end());
     }
     for (Vec2 q : all)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,10 @@ struct Ran {
 };
 
 Ran run_program(const std::string& args) {
-  std::string dir = ::testing::TempDir();
-  std::string err_path = dir + "/ludo_program_stderr.txt";
+  // ctest runs tests side by side: each run gets its own file for stderr.
+  std::string err_path = ::testing::TempDir() + "/ludo_program_stderr_XXXXXX";
+  int fd = mkstemp(err_path.data());
+  if (fd >= 0) close(fd);
   std::string cmd = std::string("'") + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
   Ran r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -31,6 +34,7 @@ Ran run_program(const std::string& args) {
   std::stringstream ss;
   ss << e.rdbuf();
   r.err = ss.str();
+  std::remove(err_path.c_str());
   return r;
 }
 

@@ -161,14 +161,14 @@ eng::ClipRef make_clip(const std::string& name, float seconds) {
 const char* kColourLetters = "brgyov";
 }  // namespace
 
-Board::Board(BoardSpec s) : spec(std::move(s)) {
-  if (spec.scene.empty()) spec.scene = default_scene(spec.dice);
+Board::Board(BoardPlan s) : plan(std::move(s)) {
+  if (plan.scene.empty()) plan.scene = default_scene(plan.dice);
 }
 
 Board::~Board() = default;
 
-std::string Board::scene() const { return spec.scene; }
-int Board::colours() const { return ludo::six_colour(set_of(spec.dice)) ? 6 : 4; }
+std::string Board::scene() const { return plan.scene; }
+int Board::colours() const { return ludo::six_colour(set_of(plan.dice)) ? 6 : 4; }
 
 std::vector<Colour> Board::colour_list() const {
   std::vector<Colour> out{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
@@ -181,20 +181,20 @@ std::vector<Colour> Board::colour_list() const {
 
 void Board::open() {
   world.add_scene("boot", [this](eng::World& w) {
-    if (!spec.with_admob) return;
+    if (!plan.with_admob) return;
     auto& n = w.make("persistent");
     auto& a = n.add<ludo::admob>();
-    a.currentScene = spec.scene;
-    a.vsone = spec.vsone;
+    a.currentScene = plan.scene;
+    a.vsone = plan.vsone;
   });
-  world.add_scene(spec.scene, [this](eng::World& w) { build_board(w); });
+  world.add_scene(plan.scene, [this](eng::World& w) { build_board(w); });
   world.open_scene("boot");
   world.run_frame(1.0 / 60, 0);
-  world.open_scene(spec.scene);
+  world.open_scene(plan.scene);
 }
 
 void Board::build_board(eng::World& w) {
-  const BoardSet set = set_of(spec.dice);
+  const BoardSet set = set_of(plan.dice);
   const bool six = ludo::six_colour(set);
   const bool with_label = set == BoardSet::S2n || set == BoardSet::S2s;
 
@@ -211,7 +211,7 @@ void Board::build_board(eng::World& w) {
   auto& aud2 = w.make("aud2");
   m.aud2 = &aud2.add<eng::SoundSource>();
   m.roll = make_clip("roll", 0.3f);
-  if (spec.with_myturn) m.myturn = make_clip("myturn", spec.myturn_seconds);
+  if (plan.with_myturn) m.myturn = make_clip("myturn", plan.myturn_seconds);
   m.forward = make_clip("forward", 0.1f);
   m.backward = make_clip("backward", 0.3f);
   m.win = make_clip("win", 0.5f);
@@ -226,11 +226,11 @@ void Board::build_board(eng::World& w) {
   m.vpos = {-9, 9, 9};
 
   auto& dice = w.make("bd");
-  dice.set_position(corner_for(spec.scene, spec.opening));
+  dice.set_position(corner_for(plan.scene, plan.opening));
   dice.set_local_scale(0.4f);
   dice.add<eng::BoxArea>(eng::Vec3(1.f));
   dice.add<eng::DiceMesh>();
-  auto& ctl = add_dice_class(dice, spec.dice);
+  auto& ctl = add_dice_class(dice, plan.dice);
   m.bd = &dice;
 
   // Progress bars and labels, the kill tally and the look indicator.
@@ -257,7 +257,7 @@ void Board::build_board(eng::World& w) {
   int ci = 0;
   for (Colour c : colour_list()) {
     auto& path = m.path(c);
-    for (int k = 0; k <= spec.path_squares; ++k) {
+    for (int k = 0; k <= plan.path_squares; ++k) {
       auto& sq = w.make(std::string("sq ") + ludo::letter(c).data()[0] + std::to_string(k));
       sq.set_position({-2.f + 0.3f * float(k), -1.f + 0.4f * float(ci), 0});
       path.push_back(&sq);
@@ -288,12 +288,12 @@ void Board::build_board(eng::World& w) {
       else
         p.add<eng::BoxArea>(eng::Vec3(0.3f, 0.3f, 0.3f));
       auto& pc = add_piece_class(p, set, c);
-      pc.cwaypt = static_cast<std::uint8_t>(spec.start[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]);
+      pc.cwaypt = static_cast<std::uint8_t>(plan.start[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]);
       m.list(c).push_back(&p);
     }
     ++ci;
   }
-  if (spec.setup) spec.setup(m, w);
+  if (plan.setup) plan.setup(m, w);
 }
 
 void Board::frame(int steps) { world.run_frame(1.0 / 60, steps); }

@@ -32,7 +32,7 @@ eng::Vec3 corner_for(const std::string& scene, ludo::Colour c);
 ludo::PieceBase& add_piece_class(eng::Node& n, ludo::BoardSet set, ludo::Colour c);
 ludo::DiceController& add_dice_class(eng::Node& n, DiceClass d);
 
-struct BoardSpec {
+struct BoardPlan {
   DiceClass dice = DiceClass::sbd2n;
   std::string scene;  // empty: default_scene(dice)
   ludo::Colour opening = ludo::Colour::Blue;  // the dice starts on this corner, collider enabled
@@ -46,19 +46,19 @@ struct BoardSpec {
   // Runs at the end of the board's build, before any creation or start.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
 
-  BoardSpec& prompt(float seconds, bool present = true) {
+  BoardPlan& prompt(float seconds, bool present = true) {
     myturn_seconds = seconds;
     with_myturn = present;
     return *this;
   }
-  BoardSpec& no_admob() {
+  BoardPlan& no_admob() {
     with_admob = false;
     return *this;
   }
 };
 
-inline BoardSpec spec(DiceClass d, bool vs = false) {
-  BoardSpec s;
+inline BoardPlan plan(DiceClass d, bool vs = false) {
+  BoardPlan s;
   s.dice = d;
   s.vsone = vs;
   return s;
@@ -66,14 +66,14 @@ inline BoardSpec spec(DiceClass d, bool vs = false) {
 
 class Board {
  public:
-  explicit Board(BoardSpec spec = {});
+  explicit Board(BoardPlan plan = {});
   ~Board();
   Board(const Board&) = delete;
   Board& operator=(const Board&) = delete;
 
   eng::HeadlessBackend backend;
   eng::World world{backend};
-  BoardSpec spec;
+  BoardPlan plan;
 
   // Boots the persistent object, then builds the board scene (no frame of it has run).
   void open();

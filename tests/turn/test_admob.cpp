@@ -8,7 +8,7 @@
 using ludo::admob;
 using ludo::Colour;
 using turnfx::Board;
-using turnfx::BoardSpec;
+using turnfx::BoardPlan;
 
 namespace {
 
@@ -30,6 +30,60 @@ struct Boot {
 };
 
 }  // namespace
+
+namespace {
+
+// An advertising service that writes down every call, in order.
+struct RecordingAds : eng::AdService {
+  std::vector<std::string> calls;
+  struct Banner : eng::BannerView {
+    RecordingAds* s;
+    int n;
+    Banner(RecordingAds* s, int n) : s(s), n(n) {}
+    void load(const eng::AdRequest&) override { s->calls.push_back("banner" + std::to_string(n) + " load"); }
+    void destroy() override { s->calls.push_back("banner" + std::to_string(n) + " destroy"); }
+  };
+  struct Card : eng::Interstitial {
+    RecordingAds* s;
+    int n;
+    Card(RecordingAds* s, int n) : s(s), n(n) {}
+    void load(const eng::AdRequest&) override { s->calls.push_back("card" + std::to_string(n) + " load"); }
+    bool is_loaded() const override { return true; }
+    void show() override { s->calls.push_back("card" + std::to_string(n) + " show"); }
+    void destroy() override { s->calls.push_back("card" + std::to_string(n) + " destroy"); }
+  };
+  int banners = 0, cards = 0;
+  void initialize(std::function<void()>) override { calls.push_back("init"); }
+  std::shared_ptr<eng::BannerView> make_banner(const std::string&, eng::BannerSize, eng::BannerPlace) override {
+    calls.push_back("banner" + std::to_string(++banners) + " make");
+    return std::make_shared<Banner>(this, banners);
+  }
+  std::shared_ptr<eng::Interstitial> make_interstitial(const std::string&) override {
+    calls.push_back("card" + std::to_string(++cards) + " make");
+    return std::make_shared<Card>(this, cards);
+  }
+};
+
+}  // namespace
+
+TEST(AdmobAdverts, CallsInTheirOrderFromStartToQuit) {
+  RecordingAds ads;
+  eng::HeadlessBackend backend;
+  eng::World w(backend);
+  w.add_scene("boot", [&ads](eng::World& ww) { ww.make("persistent").add<admob>().service = &ads; });
+  w.open_scene("boot");
+  w.run_frame(1.0 / 60, 0);
+  admob& a = *w.find("persistent")->find<admob>();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ads.calls, (V{"init", "banner1 make", "banner1 load", "card1 make", "card1 load"}));
+  ads.calls.clear();
+  a.showii();
+  a.ii->closed.emit(a.ii.get(), eng::AdEventArgs{});
+  EXPECT_EQ(ads.calls, (V{"card1 show", "card1 destroy", "card2 make", "card2 load"}));
+  ads.calls.clear();
+  w.shutdown();
+  EXPECT_EQ(ads.calls, (V{"banner1 destroy", "card2 destroy"}));
+}
 
 TEST(AdmobAdverts, BannerOncePerRunAcrossBoardWinnerBoard) {
   Board board;

@@ -11,7 +11,7 @@
 using ludo::Colour;
 using C = ludo::Colour;
 using turnfx::Board;
-using turnfx::BoardSpec;
+using turnfx::BoardPlan;
 using turnfx::DiceClass;
 
 namespace {
@@ -29,7 +29,12 @@ bool roll_started(const Board& b, Colour c) { return b.mgr().rolled(c) && !b.mgr
 class DiceStart : public ::testing::TestWithParam<DiceClass> {};
 
 TEST_P(DiceStart, StepsPerClass) {
-  Board board(turnfx::spec(GetParam()));
+  BoardPlan plan = turnfx::plan(GetParam());
+  plan.setup = [](ludo::ludomanager& m, eng::World&) {
+    auto* d = m.bd->find<ludo::DiceController>();
+    for (Colour c : ludo::kAllColours) d->six_count(c) = 2;  // scene values the start overwrites
+  };
+  Board board(plan);
   board.open();
   board.frame(0);
   auto& d = board.dice();
@@ -103,7 +108,7 @@ TEST(DiceTap, RollsOnlyWithAutoRollOffAndNotDuringAWalk) {
 }
 
 TEST(DiceTap, SixColourShortTrackLogsOnBlueTapsOnly) {
-  Board board(turnfx::spec(DiceClass::sbdgol));
+  Board board(turnfx::plan(DiceClass::sbdgol));
   board.open();
   board.frame(0);
   board.dice().toglb();
@@ -124,7 +129,7 @@ TEST(DiceTap, SixColourShortTrackLogsOnBlueTapsOnly) {
 class DiceRollSound : public ::testing::TestWithParam<DiceClass> {};
 
 TEST_P(DiceRollSound, PlainPlayOnSets2nAnd2sElseOneShot) {
-  Board board(turnfx::spec(GetParam()));
+  Board board(turnfx::plan(GetParam()));
   board.open();
   board.frame(0);
   board.world.clear_sounds();
@@ -153,7 +158,7 @@ TEST(DicePrompt, StartsOncePerClipLengthWhileWaiting) {
 
 TEST(DicePrompt, MissingOrSilentClipWaitsOneSecond) {
   for (bool with_clip : {false, true}) {
-    Board board(turnfx::spec(DiceClass::sbd2n).prompt(0.f, with_clip));
+    Board board(turnfx::plan(DiceClass::sbd2n).prompt(0.f, with_clip));
     board.open();
     board.frame(0);
     ASSERT_TRUE(board.dice().prompt_running());
@@ -168,7 +173,7 @@ class DicePromptRestart : public ::testing::TestWithParam<DiceClass> {};
 
 // A prompt's wait outlives its turn and cuts the next turn's prompt short.
 TEST_P(DicePromptRestart, StaleWaitRestartsThePromptEarly) {
-  Board board(turnfx::spec(GetParam()).prompt(1.0f));
+  Board board(turnfx::plan(GetParam()).prompt(1.0f));
   board.open();
   board.frame(0);  // prompt for blue, its wait ends 1 s later
   board.dice().bbb = 5;  // all in the yard: blue passes
@@ -188,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(DiceClasses, DicePromptRestart,
 
 TEST(DicePulse, ScalesOnlyWhileWaiting) {
   for (DiceClass d : {DiceClass::sbd2n, DiceClass::sbdgol, DiceClass::lsbdgol}) {
-    Board board(turnfx::spec(d));
+    Board board(turnfx::plan(d));
     board.open();
     board.frame(0);
     float hi = d == DiceClass::sbdgol ? 0.25f : 0.5f, lo = d == DiceClass::sbdgol ? 0.2f : 0.4f;
@@ -218,7 +223,7 @@ class DiceProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(DiceProgress, LabelAndBar) {
   const ProgressCase c = GetParam();
-  Board board(turnfx::spec(c.dice));
+  Board board(turnfx::plan(c.dice));
   board.open();
   board.frame(0);
   board.mgr().bdcol->set_enabled(false);  // no roll gets in the way
@@ -255,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DiceToggles, IgnoredInVersusModeAndReArmAutoRollInPassAndPlay) {
   {
-    Board board(turnfx::spec(DiceClass::sbd2n, true));
+    Board board(turnfx::plan(DiceClass::sbd2n, true));
     board.open();
     board.frame(0);
     board.dice().toglb();
@@ -277,7 +282,7 @@ TEST(DiceToggles, IgnoredInVersusModeAndReArmAutoRollInPassAndPlay) {
 
 TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
   {
-    Board board(turnfx::spec(DiceClass::sbd2sh));
+    Board board(turnfx::plan(DiceClass::sbd2sh));
     board.open();
     board.frame(0);
     board.dice().changeToken();
@@ -291,7 +296,7 @@ TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
       }
   }
   for (DiceClass d : {DiceClass::sbdgol, DiceClass::lsbdgol}) {
-    Board board(turnfx::spec(d));
+    Board board(turnfx::plan(d));
     board.open();
     board.frame(0);
     board.dice().changeToken();
@@ -308,7 +313,7 @@ TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
       }
   }
   for (DiceClass d : {DiceClass::Dice, DiceClass::sbd2}) {
-    Board board(turnfx::spec(d));
+    Board board(turnfx::plan(d));
     board.open();
     board.frame(0);
     board.dice().changeToken();
@@ -317,13 +322,13 @@ TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
 }
 
 TEST(DicePieces, FindableByClassAndByBase) {
-  Board board(turnfx::spec(DiceClass::sbd2n));
+  Board board(turnfx::plan(DiceClass::sbd2n));
   board.open();
   EXPECT_NE(board.piece(C::Blue, 0).find<ludo::sbl2n>(), nullptr);
   EXPECT_NE(board.piece(C::Blue, 0).find<ludo::PieceBase>(), nullptr);
   EXPECT_EQ(board.piece(C::Blue, 0).find<ludo::sbl2s>(), nullptr);
   EXPECT_EQ(board.piece_class(C::Yellow, 2).home(), 49);
-  Board six(turnfx::spec(DiceClass::lsbdgol));
+  Board six(turnfx::plan(DiceClass::lsbdgol));
   six.open();
   EXPECT_NE(six.piece(C::Violet, 3).find<ludo::lsvgol>(), nullptr);
   EXPECT_NE(six.piece(C::Violet, 3).find<eng::CircleArea>(), nullptr);
@@ -346,13 +351,13 @@ TEST(DiceRobustness, SceneLoadDuringARollStopsTheRoutine) {
 }
 
 TEST(DiceRobustness, PieceWithoutItsClassIsReportedOnce) {
-  BoardSpec spec;
-  spec.setup = [](ludo::ludomanager& m, eng::World& w) {
+  BoardPlan plan;
+  plan.setup = [](ludo::ludomanager& m, eng::World& w) {
     auto& bare = w.make("bare");
     bare.add<eng::BoxArea>();
     m.b[3] = &bare;
   };
-  Board board(spec);
+  Board board(plan);
   board.open();
   board.frame(0);
   board.dice().bbb = 5;

@@ -6,7 +6,7 @@
 using ludo::Colour;
 using ludo::ludomanager;
 using turnfx::Board;
-using turnfx::BoardSpec;
+using turnfx::BoardPlan;
 using turnfx::DiceClass;
 
 namespace {
@@ -16,14 +16,14 @@ bool at(const Board& b, eng::Vec3 p) { return ludo::same_position(b.dice_node().
 }  // namespace
 
 TEST(MatchStart, ResetsMatchStateButNotAbsentFlagsOrTally) {
-  BoardSpec spec;
-  spec.setup = [](ludomanager& m, eng::World&) {
+  BoardPlan plan;
+  plan.setup = [](ludomanager& m, eng::World&) {
     m.myb = m.myr = m.myg = m.myy = m.myo = m.myv = true;
     m.midavatnahig = m.midavatnahiy = m.midavatnahio = m.midavatnahiv = true;
     m.sbgo = m.srgo = m.sggo = m.sygo = m.sogo = m.svgo = true;
     m.goback = true;
   };
-  Board board(spec);
+  Board board(plan);
   board.open();
   auto& st = board.state();
   st.owin = {1, 2, 3};
@@ -56,9 +56,9 @@ class MatchCorners : public ::testing::TestWithParam<CornerCase> {};
 
 TEST_P(MatchCorners, ByExactSceneName) {
   const CornerCase c = GetParam();
-  BoardSpec spec;
-  spec.scene = c.scene;
-  Board board(spec);
+  BoardPlan plan;
+  plan.scene = c.scene;
+  Board board(plan);
   board.open();
   board.frame(0);
   auto& m = board.mgr();
@@ -90,9 +90,9 @@ class MatchHandOver : public ::testing::TestWithParam<HandCase> {};
 
 TEST_P(MatchHandOver, ServesTheFirstColourThatMayTakeTheDice) {
   const HandCase& c = GetParam();
-  BoardSpec spec;
-  spec.dice = c.six ? DiceClass::lsbdgol : DiceClass::sbd2n;
-  Board board(spec);
+  BoardPlan plan;
+  plan.dice = c.six ? DiceClass::lsbdgol : DiceClass::sbd2n;
+  Board board(plan);
   board.open();
   board.frame(0);
   auto& m = board.mgr();
@@ -215,7 +215,7 @@ TEST(MatchLooks, ThreePressesCycleLooksAndIndicator) {
 }
 
 TEST(MatchLooks, DecidedOnBluePieceOneAlone) {
-  Board board(turnfx::spec(DiceClass::lsbdgol));
+  Board board(turnfx::plan(DiceClass::lsbdgol));
   board.open();
   board.frame(0);
   auto& m = board.mgr();
@@ -233,7 +233,7 @@ TEST(MatchLooks, DecidedOnBluePieceOneAlone) {
 }
 
 TEST(MatchLooks, FourColourSwitchLeavesOrangeAndViolet) {
-  Board board(turnfx::spec(DiceClass::sbdgol));
+  Board board(turnfx::plan(DiceClass::sbdgol));
   board.open();
   board.frame(0);
   board.mgr().changeToken();
@@ -255,7 +255,7 @@ TEST(MatchLifecycle, DestroyClearsTheHandleAndReadersLogOnce) {
 }
 
 TEST(MatchLifecycle, NoPersistentObjectIsAReportedSceneError) {
-  Board board(turnfx::spec(DiceClass::sbd2n).no_admob());
+  Board board(turnfx::plan(DiceClass::sbd2n).no_admob());
   board.open();
   board.frame(0);
   EXPECT_EQ(ludomanager::ludoinstance.get(), &board.mgr());

@@ -7,7 +7,7 @@
 using ludo::Colour;
 using C = ludo::Colour;
 using turnfx::Board;
-using turnfx::BoardSpec;
+using turnfx::BoardPlan;
 using turnfx::DiceClass;
 
 namespace {
@@ -59,7 +59,7 @@ class RollValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(RollValue, ScriptedDrawsGiveTheValue) {
   const ValueCase& c = GetParam();
-  Board board(turnfx::spec(c.dice, c.vs));
+  Board board(turnfx::plan(c.dice, c.vs));
   board.open();
   board.frame(0);
   board.set_path(c.who, c.idx);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RollValue, ShortBoardReadsBluePieceOnesMark) {
-  Board board(turnfx::spec(DiceClass::sbd2s, true));
+  Board board(turnfx::plan(DiceClass::sbd2s, true));
   board.open();
   board.frame(0);
   board.piece(C::Blue, 0).find<ludo::sbl2s>()->my24 = true;
@@ -122,7 +122,7 @@ TEST(RollValue, ShortBoardReadsBluePieceOnesMark) {
 }
 
 TEST(RollSixes, CountedPerRunCappedAtTwoClearedByAnotherColour) {
-  Board board(turnfx::spec(DiceClass::sbd2n));
+  Board board(turnfx::plan(DiceClass::sbd2n));
   board.open();
   board.frame(0);
   auto& d = board.dice();
@@ -146,7 +146,7 @@ TEST(RollSixes, CountedPerRunCappedAtTwoClearedByAnotherColour) {
 }
 
 TEST(RollSixes, OrangeAndVioletCountAndClearOthers) {
-  Board board(turnfx::spec(DiceClass::lsbdgol));
+  Board board(turnfx::plan(DiceClass::lsbdgol));
   board.open();
   board.frame(0);
   auto& d = board.dice();
@@ -168,7 +168,7 @@ TEST(RollSixes, OrangeAndVioletCountAndClearOthers) {
 }
 
 TEST(RollForced, AppliedLastAndCountedByTheDrawnValue) {
-  Board board(turnfx::spec(DiceClass::sbd2n));
+  Board board(turnfx::plan(DiceClass::sbd2n));
   board.open();
   board.frame(0);
   auto& d = board.dice();
@@ -185,7 +185,7 @@ TEST(RollForced, AppliedLastAndCountedByTheDrawnValue) {
 }
 
 TEST(RollForced, SevenShowsNoFaceAndReachesTheEvaluation) {
-  Board board(turnfx::spec(DiceClass::sbd2n));
+  Board board(turnfx::plan(DiceClass::sbd2n));
   board.open();
   board.frame(0);
   board.dice().bbb = 7;
@@ -202,7 +202,7 @@ TEST(RollForced, SevenShowsNoFaceAndReachesTheEvaluation) {
 }
 
 TEST(RollOffCorner, KeepsCopiesCountsAndSkipsRerollsButCaps) {
-  Board board(turnfx::spec(DiceClass::sbd2sh, true));
+  Board board(turnfx::plan(DiceClass::sbd2sh, true));
   board.open();
   board.frame(0);
   auto& d = board.dice();
@@ -228,7 +228,7 @@ TEST(RollOffCorner, KeepsCopiesCountsAndSkipsRerollsButCaps) {
 
 TEST(RollChosen, OnlySet2ClearsEveryChosenFlag) {
   for (DiceClass dc : {DiceClass::sbd2, DiceClass::Dice, DiceClass::sbd2n}) {
-    Board board(turnfx::spec(dc));
+    Board board(turnfx::plan(dc));
     board.open();
     board.frame(0);
     board.piece_class(C::Green, 2).amichose = true;
@@ -251,7 +251,7 @@ class RollSpins : public ::testing::TestWithParam<SpinCase> {};
 
 TEST_P(RollSpins, GrowSpinFaceShrinkThenEvaluate) {
   const SpinCase c = GetParam();
-  Board board(turnfx::spec(c.dice));
+  Board board(turnfx::plan(c.dice));
   board.open();
   board.frame(0);
   for (Colour col : board.colour_list()) board.set_path(col, {10, 20, 30, 40});
@@ -263,12 +263,22 @@ TEST_P(RollSpins, GrowSpinFaceShrinkThenEvaluate) {
   }
   board.world.tweens().clear_started();
   board.give_dice(C::Blue);
-  board.world.random().script_ints(script);
+  auto& rnd = board.world.random();
+  rnd.keep_history(true);
+  rnd.script_ints(script);
   board.frame(1);
   const std::uint64_t start = board.world.frames();
   ASSERT_TRUE(board.finish_roll());
   EXPECT_EQ(board.dice().last_evaluation_frame() - start, static_cast<std::uint64_t>(c.frames_to_evaluation));
-  EXPECT_EQ(board.world.random().scripted_left(), 0u);
+  EXPECT_EQ(rnd.scripted_left(), 0u);
+  // The value, then per spin x from 1 to 360, y and z from 0 to 359.
+  ASSERT_EQ(rnd.history().size(), static_cast<std::size_t>(1 + 3 * c.spins));
+  for (int i = 0; i < c.spins; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const auto& h = rnd.history()[static_cast<std::size_t>(1 + 3 * i + k)];
+      EXPECT_EQ(h.lo, k == 0 ? 1 : 0) << "spin " << i << " axis " << k;
+      EXPECT_EQ(h.hi, k == 0 ? 361 : 360) << "spin " << i << " axis " << k;
+    }
 
   using P = eng::Tweener::Started;
   std::vector<P> t;
@@ -354,7 +364,7 @@ class RollEvaluation : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(RollEvaluation, PassAutoMoveOrOffer) {
   const EvalCase& c = GetParam();
-  Board board(turnfx::spec(c.dice));
+  Board board(turnfx::plan(c.dice));
   board.open();
   board.frame(0);
   Outcome o = evaluate(board, C::Blue, c.idx, c.pt);
@@ -410,7 +420,7 @@ TEST(RollEvaluation, TieBreakTable) {
       {false, {M, M, Y, O}, 2, 1}, {true, {M, M, M, O}, 2, 1},  {true, {M, M, O, M}, 2, 1},
       {true, {M, O, M, H}, 3, 1},  {true, {O, M, M, H}, 3, 2},  {true, {O, M, M, O}, 3, 2},
   };
-  Board board(turnfx::spec(DiceClass::Dice));
+  Board board(turnfx::plan(DiceClass::Dice));
   board.open();
   board.frame(0);
   int n = 0;
@@ -428,7 +438,7 @@ TEST(RollEvaluation, TieBreakTable) {
 }
 
 TEST(RollEvaluation, OfferLeavesOtherPiecesAlone) {
-  Board board(turnfx::spec(DiceClass::sbd2n));
+  Board board(turnfx::plan(DiceClass::sbd2n));
   board.open();
   board.frame(0);
   board.set_path(C::Blue, {5, 9, 0, 0});
@@ -458,7 +468,7 @@ TEST(RollEvaluation, PassGoesToTheNextColourFromEachCorner) {
                  Case{DiceClass::sbdgol, C::Blue, C::Orange}, Case{DiceClass::sbdgol, C::Orange, C::Green},
                  Case{DiceClass::sbdgol, C::Green, C::Red}, Case{DiceClass::sbdgol, C::Red, C::Violet},
                  Case{DiceClass::lsbdgol, C::Violet, C::Yellow}, Case{DiceClass::lsbdgol, C::Yellow, C::Blue}}) {
-    Board board(turnfx::spec(c.dice));
+    Board board(turnfx::plan(c.dice));
     board.open();
     board.frame(0);
     Outcome o = evaluate(board, c.from, {0, 0, 0, 0}, 5);
@@ -469,7 +479,7 @@ TEST(RollEvaluation, PassGoesToTheNextColourFromEachCorner) {
 }
 
 TEST(RollEvaluation, VersusComputerColourMovesPieceFourOrPasses) {
-  Board board(turnfx::spec(DiceClass::Dice, true));
+  Board board(turnfx::plan(DiceClass::Dice, true));
   board.open();
   board.frame(0);
   board.dice().bbb = 0;

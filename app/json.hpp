@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json.hpp"
+
 namespace ludo::app {
 
 struct Report {
@@ -20,9 +22,7 @@ struct Report {
   std::optional<std::string> persistent;  // a JSON object, written as it is
 };
 
-// A JSON string literal, quotes included. Control characters become \u00XX and
-// bytes that are not UTF-8 become U+FFFD.
-std::string json_string(std::string_view s);
+using ludo::json_string;
 // A number that always reads back as a float: 1.0, 0.016667.
 std::string json_float(double v);
 // One line, keys in a fixed order.

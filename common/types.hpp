@@ -29,6 +29,14 @@ inline constexpr std::array<Colour, 4> kCycle4{Colour::Green, Colour::Red, Colou
 inline constexpr std::array<Colour, 6> kCycle6{Colour::Orange, Colour::Green,  Colour::Red,
                                                Colour::Violet, Colour::Yellow, Colour::Blue};
 
+// The one of six things that belongs to colour c, given in the order
+// blue, red, green, yellow, orange, violet.
+template <class T>
+T& by_colour(Colour c, T& b, T& r, T& g, T& y, T& o, T& v) {
+  T* all[] = {&b, &r, &g, &y, &o, &v};
+  return *all[static_cast<std::size_t>(c)];
+}
+
 // Next colour: four colours b→g→r→y→b; six colours b→o→g→r→v→y→b.
 Colour next4(Colour c);
 Colour next6(Colour c);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/json.hpp"
 #include "eng/world.hpp"
 
 namespace ludo {
@@ -122,30 +123,6 @@ void admob::zero_scores() {
   for (auto& s : score_names()) *score(s.capturer, s.captured) = 0;
 }
 
-namespace {
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-}  // namespace
 
 std::string persistent_json(const admob* a) {
   if (!a) return "null";

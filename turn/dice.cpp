@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "eng/world.hpp"
 #include "pieces4/piece4.hpp"
@@ -16,70 +17,21 @@ using C = Colour;
 
 // ---------------------------------------------------------------- piece classes per set
 
-PieceBase* set2_piece(const eng::Node& n, C c) {
+// The set's piece class of colour c on a piece object; the classes in colour order
+// blue, red, green, yellow (orange, violet on six-colour sets).
+template <class B, class R, class G, class Y, class O = void, class V = void>
+PieceBase* piece_in(const eng::Node& n, C c) {
   switch (c) {
-    case C::Blue: return n.find<sbl2>();
-    case C::Green: return n.find<sgr2>();
-    case C::Red: return n.find<sre2>();
-    case C::Yellow: return n.find<sye2>();
-    default: return nullptr;
-  }
-}
-PieceBase* set2n_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<sbl2n>();
-    case C::Green: return n.find<sgr2n>();
-    case C::Red: return n.find<sre2n>();
-    case C::Yellow: return n.find<sye2n>();
-    default: return nullptr;
-  }
-}
-PieceBase* set2s_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<sbl2s>();
-    case C::Green: return n.find<sgr2s>();
-    case C::Red: return n.find<sre2s>();
-    case C::Yellow: return n.find<sye2s>();
-    default: return nullptr;
-  }
-}
-PieceBase* set2sh_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<sbl2sh>();
-    case C::Green: return n.find<sgr2sh>();
-    case C::Red: return n.find<sre2sh>();
-    case C::Yellow: return n.find<sye2sh>();
-    default: return nullptr;
-  }
-}
-PieceBase* set2gol_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<sbl2gol>();
-    case C::Green: return n.find<sgr2gol>();
-    case C::Red: return n.find<sre2gol>();
-    case C::Yellow: return n.find<sye2gol>();
-    default: return nullptr;
-  }
-}
-PieceBase* gol_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<sbgol>();
-    case C::Green: return n.find<sggol>();
-    case C::Red: return n.find<srgol>();
-    case C::Yellow: return n.find<sygol>();
-    case C::Orange: return n.find<sogol>();
-    case C::Violet: return n.find<svgol>();
-  }
-  return nullptr;
-}
-PieceBase* lsgol_piece(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<lsbgol>();
-    case C::Green: return n.find<lsggol>();
-    case C::Red: return n.find<lsrgol>();
-    case C::Yellow: return n.find<lsygol>();
-    case C::Orange: return n.find<lsogol>();
-    case C::Violet: return n.find<lsvgol>();
+    case C::Blue: return n.find<B>();
+    case C::Red: return n.find<R>();
+    case C::Green: return n.find<G>();
+    case C::Yellow: return n.find<Y>();
+    case C::Orange:
+      if constexpr (std::is_void_v<O>) return nullptr;
+      else return n.find<O>();
+    case C::Violet:
+      if constexpr (std::is_void_v<V>) return nullptr;
+      else return n.find<V>();
   }
   return nullptr;
 }
@@ -157,35 +109,35 @@ using B = DiceTraits::BlueDone;
 // start clears pieces, stop routines on destroy, progress, counter, divisor,
 // plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done, blue mark,
 // clears chosen, roll scale, spins, rest scale
-const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box, set2_piece,
+const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box, piece_in<sbl2, sre2, sgr2, sye2>,
                       true, false, P::BarsAndLabels, true, 2.28f,
                       false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
                       false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box, set2_piece,
+const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box, piece_in<sbl2, sre2, sgr2, sye2>,
                       false, true, P::BarsAndLabels, true, 2.28f,
                       false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
                       true, 0.7f, 6, 0.4f};
-const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box, set2n_piece,
+const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box, piece_in<sbl2n, sre2n, sgr2n, sye2n>,
                        true, true, P::Labels, false, 2.28f,
                        true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag, nullptr,
                        false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box, set2s_piece,
+const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box, piece_in<sbl2s, sre2s, sgr2s, sye2s>,
                        true, true, P::Labels, false, 2.28f,
                        true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark, set2s_blue_mark,
                        false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box, set2sh_piece,
+const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box, piece_in<sbl2sh, sre2sh, sgr2sh, sye2sh>,
                         true, true, P::BarsAndLabels, true, 2.24f,
                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag, nullptr,
                         false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box, set2gol_piece,
+const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box, piece_in<sbl2gol, sre2gol, sgr2gol, sye2gol>,
                          true, true, P::BarsAndLabels, true, 1.68f,
                          false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag, nullptr,
                          false, 0.7f, 6, 0.4f};
-const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle, gol_piece,
+const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle, piece_in<sbgol, srgol, sggol, sygol, sogol, svgol>,
                         true, true, P::None, false, 1.f,
                         false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag, nullptr,
                         false, 0.3f, 5, 0.2f};
-const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle, lsgol_piece,
+const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle, piece_in<lsbgol, lsrgol, lsggol, lsygol, lsogol, lsvgol>,
                          true, true, P::Labels, true, 3.42f,
                          false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag, nullptr,
                          false, 0.5f, 5, 0.25f};
@@ -195,53 +147,13 @@ const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle, l
 
 DiceController::DiceController(const DiceTraits& t) : traits_(&t) {}
 
-std::uint8_t& DiceController::six_count(Colour c) {
-  switch (c) {
-    case C::Blue: return ptb;
-    case C::Red: return ptr;
-    case C::Green: return ptg;
-    case C::Yellow: return pty;
-    case C::Orange: return pto;
-    case C::Violet: return ptv;
-  }
-  return ptb;
-}
+std::uint8_t& DiceController::six_count(Colour c) { return by_colour(c, ptb, ptr, ptg, pty, pto, ptv); }
 
-bool& DiceController::auto_roll(Colour c) {
-  switch (c) {
-    case C::Blue: return onoffb;
-    case C::Red: return onoffr;
-    case C::Green: return onoffg;
-    case C::Yellow: return onoffy;
-    case C::Orange: return onoffo;
-    case C::Violet: return onoffv;
-  }
-  return onoffb;
-}
+bool& DiceController::auto_roll(Colour c) { return by_colour(c, onoffb, onoffr, onoffg, onoffy, onoffo, onoffv); }
 
-eng::Ref<eng::UiLabel>& DiceController::label(Colour c) {
-  switch (c) {
-    case C::Blue: return bp;
-    case C::Red: return rp;
-    case C::Green: return gp;
-    case C::Yellow: return yp;
-    case C::Orange: return op;
-    case C::Violet: return vp;
-  }
-  return bp;
-}
+eng::Ref<eng::UiLabel>& DiceController::label(Colour c) { return by_colour(c, bp, rp, gp, yp, op, vp); }
 
-eng::Ref<eng::UiPicture>& DiceController::bar(Colour c) {
-  switch (c) {
-    case C::Blue: return bimg;
-    case C::Red: return rimg;
-    case C::Green: return gimg;
-    case C::Yellow: return yimg;
-    case C::Orange: return oimg;
-    case C::Violet: return vimg;
-  }
-  return bimg;
-}
+eng::Ref<eng::UiPicture>& DiceController::bar(Colour c) { return by_colour(c, bimg, rimg, gimg, yimg, oimg, vimg); }
 
 std::span<const Colour> DiceController::colours() const { return first(kTurnOrder, traits_->colours); }
 

@@ -19,65 +19,15 @@ ludomanager* ludomanager::find(eng::World& w, bool& reported, const char* who) {
 
 // ---------------------------------------------------------------- per colour
 
-ludomanager::NodeList& ludomanager::list(Colour c) {
-  switch (c) {
-    case Colour::Blue: return b;
-    case Colour::Red: return r;
-    case Colour::Green: return g;
-    case Colour::Yellow: return y;
-    case Colour::Orange: return o;
-    case Colour::Violet: return v;
-  }
-  return b;
-}
+ludomanager::NodeList& ludomanager::list(Colour c) { return by_colour(c, b, r, g, y, o, v); }
 
-ludomanager::NodeList& ludomanager::path(Colour c) {
-  switch (c) {
-    case Colour::Blue: return ggb;
-    case Colour::Red: return ggr;
-    case Colour::Green: return ggg;
-    case Colour::Yellow: return ggy;
-    case Colour::Orange: return ggo;
-    case Colour::Violet: return ggv;
-  }
-  return ggb;
-}
+ludomanager::NodeList& ludomanager::path(Colour c) { return by_colour(c, ggb, ggr, ggg, ggy, ggo, ggv); }
 
-eng::Vec3& ludomanager::corner(Colour c) {
-  switch (c) {
-    case Colour::Blue: return bpos;
-    case Colour::Red: return rpos;
-    case Colour::Green: return gpos;
-    case Colour::Yellow: return ypos;
-    case Colour::Orange: return opos;
-    case Colour::Violet: return vpos;
-  }
-  return bpos;
-}
+eng::Vec3& ludomanager::corner(Colour c) { return by_colour(c, bpos, rpos, gpos, ypos, opos, vpos); }
 
-bool& ludomanager::rolled(Colour c) {
-  switch (c) {
-    case Colour::Blue: return sbgo;
-    case Colour::Red: return srgo;
-    case Colour::Green: return sggo;
-    case Colour::Yellow: return sygo;
-    case Colour::Orange: return sogo;
-    case Colour::Violet: return svgo;
-  }
-  return sbgo;
-}
+bool& ludomanager::rolled(Colour c) { return by_colour(c, sbgo, srgo, sggo, sygo, sogo, svgo); }
 
-bool& ludomanager::finished(Colour c) {
-  switch (c) {
-    case Colour::Blue: return myb;
-    case Colour::Red: return myr;
-    case Colour::Green: return myg;
-    case Colour::Yellow: return myy;
-    case Colour::Orange: return myo;
-    case Colour::Violet: return myv;
-  }
-  return myb;
-}
+bool& ludomanager::finished(Colour c) { return by_colour(c, myb, myr, myg, myy, myo, myv); }
 
 bool ludomanager::absent(Colour c) const {
   switch (c) {

@@ -213,13 +213,10 @@ void World::activity_changed(Node& n) {
 
 void World::children_changed(Node* parent) {
   if (building_ || in_teardown_ || !parent || !parent->is_active()) return;
-  for (auto& f : std::vector<Feature*>([&] {
-         std::vector<Feature*> v;
-         for (auto& p : parent->features_) v.push_back(p.get());
-         return v;
-       }()))
-    if (auto* s = dynamic_cast<Script*>(f); s && s->created_)
-      guarded(s, "children change", [&] { s->children_changed(); });
+  std::vector<Script*> targets;  // a notice may add features to the parent
+  for (auto& f : parent->features_)
+    if (auto* s = dynamic_cast<Script*>(f.get()); s && s->created_) targets.push_back(s);
+  for (Script* s : targets) guarded(s, "children change", [&] { s->children_changed(); });
 }
 
 void World::mark_destroy(Node& n) {
@@ -781,8 +778,8 @@ DrawList World::build_draw_list() const {
       for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(*it);
     }
   }
-  d.banner = const_cast<LocalAds&>(ads_).banner_shown();
-  d.interstitial = const_cast<LocalAds&>(ads_).showing();
+  d.banner = ads_.banner_shown();
+  d.interstitial = ads_.showing();
   return d;
 }
 

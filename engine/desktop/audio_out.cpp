@@ -103,17 +103,23 @@ int AudioOut::play_once(Mix_Chunk* chunk) {
 
 void AudioOut::handle(const SoundEvent& e, const SoundClip* clip) {
   if (!ready_) return;
+  auto loudness = [&] { return static_cast<int>(std::clamp(e.volume, 0.f, 1.f) * MIX_MAX_VOLUME); };
   switch (e.kind) {
     case SoundEvent::Play: {
       int ch = channel_for(e.source);
       if (ch < 0) return;
       Mix_Chunk* chunk = clip ? chunk_for(*clip) : nullptr;
-      if (chunk) Mix_PlayChannel(ch, chunk, 0);
-      else Mix_HaltChannel(ch);
+      if (chunk) {
+        Mix_Volume(ch, loudness());
+        Mix_PlayChannel(ch, chunk, 0);
+      } else {
+        Mix_HaltChannel(ch);
+      }
       break;
     }
     case SoundEvent::PlayOnce:
-      if (Mix_Chunk* chunk = clip ? chunk_for(*clip) : nullptr) play_once(chunk);
+      if (Mix_Chunk* chunk = clip ? chunk_for(*clip) : nullptr)
+        if (int ch = play_once(chunk); ch >= 0) Mix_Volume(ch, loudness());
       break;
     case SoundEvent::Stop: {
       auto it = sources_.find(e.source);

@@ -20,12 +20,12 @@ void SoundSource::play() {
   double now = world().clock().now_exact();
   main_started_ = now;
   main_ends_ = now + clip_->seconds();
-  world().sound_event({SoundEvent::Play, node().name(), clip_->name, now}, clip_.get());
+  world().sound_event({SoundEvent::Play, node().name(), clip_->name, now, volume}, clip_.get());
 }
 
 void SoundSource::play_once(const ClipRef& c) {
   if (!c) return;
-  world().sound_event({SoundEvent::PlayOnce, node().name(), c->name, world().clock().now_exact()}, c.get());
+  world().sound_event({SoundEvent::PlayOnce, node().name(), c->name, world().clock().now_exact(), volume}, c.get());
 }
 
 bool SoundSource::is_playing() const {

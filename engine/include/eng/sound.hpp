@@ -21,6 +21,7 @@ struct SoundEvent {
   std::string source;  // the source's object name
   std::string clip;
   double at;
+  float volume = 1.f;
 };
 
 class SoundSource : public Feature {

@@ -231,3 +231,16 @@ TEST(EngineFrame, CallOrderCanBeReversedOrShuffledForTests) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, "012345");
 }
+
+TEST(EngineFrame, PauseAndFocusArriveBetweenFramesBeforeTheSteps) {
+  Rig rig;
+  Journal j;
+  rig.world.make("p").add<Probe>(j, "p");
+  rig.frame();
+  j.clear();
+  rig.world.pause(true);
+  rig.world.focus(false);
+  EXPECT_TRUE(j.empty()) << "nothing is delivered outside a frame";
+  rig.frame(1);
+  EXPECT_EQ(only(j, "p"), (std::vector<std::string>{"pause", "blur", "step", "frame", "late"}));
+}

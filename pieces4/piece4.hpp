@@ -6,29 +6,26 @@
 namespace ludo {
 
 namespace piece_traits {
-#define LUDO_PIECE4(cls, set, colour) \
-  inline constexpr PieceTraits cls{#cls, BoardSet::set, Colour::colour, home_index(BoardSet::set), PieceCollider::Box};
-LUDO_PIECE4(sbl2, S2, Blue)
-LUDO_PIECE4(sgr2, S2, Green)
-LUDO_PIECE4(sre2, S2, Red)
-LUDO_PIECE4(sye2, S2, Yellow)
-LUDO_PIECE4(sbl2n, S2n, Blue)
-LUDO_PIECE4(sgr2n, S2n, Green)
-LUDO_PIECE4(sre2n, S2n, Red)
-LUDO_PIECE4(sye2n, S2n, Yellow)
-LUDO_PIECE4(sbl2s, S2s, Blue)
-LUDO_PIECE4(sgr2s, S2s, Green)
-LUDO_PIECE4(sre2s, S2s, Red)
-LUDO_PIECE4(sye2s, S2s, Yellow)
-LUDO_PIECE4(sbl2sh, S2sh, Blue)
-LUDO_PIECE4(sgr2sh, S2sh, Green)
-LUDO_PIECE4(sre2sh, S2sh, Red)
-LUDO_PIECE4(sye2sh, S2sh, Yellow)
-LUDO_PIECE4(sbl2gol, S2gol, Blue)
-LUDO_PIECE4(sgr2gol, S2gol, Green)
-LUDO_PIECE4(sre2gol, S2gol, Red)
-LUDO_PIECE4(sye2gol, S2gol, Yellow)
-#undef LUDO_PIECE4
+inline constexpr PieceTraits sbl2 = piece_row("sbl2", BoardSet::S2, Colour::Blue);
+inline constexpr PieceTraits sgr2 = piece_row("sgr2", BoardSet::S2, Colour::Green);
+inline constexpr PieceTraits sre2 = piece_row("sre2", BoardSet::S2, Colour::Red);
+inline constexpr PieceTraits sye2 = piece_row("sye2", BoardSet::S2, Colour::Yellow);
+inline constexpr PieceTraits sbl2n = piece_row("sbl2n", BoardSet::S2n, Colour::Blue);
+inline constexpr PieceTraits sgr2n = piece_row("sgr2n", BoardSet::S2n, Colour::Green);
+inline constexpr PieceTraits sre2n = piece_row("sre2n", BoardSet::S2n, Colour::Red);
+inline constexpr PieceTraits sye2n = piece_row("sye2n", BoardSet::S2n, Colour::Yellow);
+inline constexpr PieceTraits sbl2s = piece_row("sbl2s", BoardSet::S2s, Colour::Blue);
+inline constexpr PieceTraits sgr2s = piece_row("sgr2s", BoardSet::S2s, Colour::Green);
+inline constexpr PieceTraits sre2s = piece_row("sre2s", BoardSet::S2s, Colour::Red);
+inline constexpr PieceTraits sye2s = piece_row("sye2s", BoardSet::S2s, Colour::Yellow);
+inline constexpr PieceTraits sbl2sh = piece_row("sbl2sh", BoardSet::S2sh, Colour::Blue);
+inline constexpr PieceTraits sgr2sh = piece_row("sgr2sh", BoardSet::S2sh, Colour::Green);
+inline constexpr PieceTraits sre2sh = piece_row("sre2sh", BoardSet::S2sh, Colour::Red);
+inline constexpr PieceTraits sye2sh = piece_row("sye2sh", BoardSet::S2sh, Colour::Yellow);
+inline constexpr PieceTraits sbl2gol = piece_row("sbl2gol", BoardSet::S2gol, Colour::Blue);
+inline constexpr PieceTraits sgr2gol = piece_row("sgr2gol", BoardSet::S2gol, Colour::Green);
+inline constexpr PieceTraits sre2gol = piece_row("sre2gol", BoardSet::S2gol, Colour::Red);
+inline constexpr PieceTraits sye2gol = piece_row("sye2gol", BoardSet::S2gol, Colour::Yellow);
 }  // namespace piece_traits
 
 // The behaviour shared by every four-colour piece.

@@ -41,6 +41,11 @@ struct PieceTraits {
   PieceCollider collider;
 };
 
+// A class's row: its home index and tap target follow from its board set.
+constexpr PieceTraits piece_row(const char* name, BoardSet set, Colour colour) {
+  return {name, set, colour, home_index(set), six_colour(set) ? PieceCollider::Circle : PieceCollider::Box};
+}
+
 // The piece object tree, by child index:
 //   piece ─ 0 sprite root `z` ─┬ 0 ring
 //                              ├ 1 `z1` ─┬ 0 trail

@@ -6,21 +6,18 @@
 namespace ludo {
 
 namespace piece_traits {
-#define LUDO_PIECE6(cls, set, colour) \
-  inline constexpr PieceTraits cls{#cls, BoardSet::set, Colour::colour, home_index(BoardSet::set), PieceCollider::Circle};
-LUDO_PIECE6(sbgol, Gol, Blue)
-LUDO_PIECE6(sogol, Gol, Orange)
-LUDO_PIECE6(sggol, Gol, Green)
-LUDO_PIECE6(srgol, Gol, Red)
-LUDO_PIECE6(svgol, Gol, Violet)
-LUDO_PIECE6(sygol, Gol, Yellow)
-LUDO_PIECE6(lsbgol, LsGol, Blue)
-LUDO_PIECE6(lsogol, LsGol, Orange)
-LUDO_PIECE6(lsggol, LsGol, Green)
-LUDO_PIECE6(lsrgol, LsGol, Red)
-LUDO_PIECE6(lsvgol, LsGol, Violet)
-LUDO_PIECE6(lsygol, LsGol, Yellow)
-#undef LUDO_PIECE6
+inline constexpr PieceTraits sbgol = piece_row("sbgol", BoardSet::Gol, Colour::Blue);
+inline constexpr PieceTraits sogol = piece_row("sogol", BoardSet::Gol, Colour::Orange);
+inline constexpr PieceTraits sggol = piece_row("sggol", BoardSet::Gol, Colour::Green);
+inline constexpr PieceTraits srgol = piece_row("srgol", BoardSet::Gol, Colour::Red);
+inline constexpr PieceTraits svgol = piece_row("svgol", BoardSet::Gol, Colour::Violet);
+inline constexpr PieceTraits sygol = piece_row("sygol", BoardSet::Gol, Colour::Yellow);
+inline constexpr PieceTraits lsbgol = piece_row("lsbgol", BoardSet::LsGol, Colour::Blue);
+inline constexpr PieceTraits lsogol = piece_row("lsogol", BoardSet::LsGol, Colour::Orange);
+inline constexpr PieceTraits lsggol = piece_row("lsggol", BoardSet::LsGol, Colour::Green);
+inline constexpr PieceTraits lsrgol = piece_row("lsrgol", BoardSet::LsGol, Colour::Red);
+inline constexpr PieceTraits lsvgol = piece_row("lsvgol", BoardSet::LsGol, Colour::Violet);
+inline constexpr PieceTraits lsygol = piece_row("lsygol", BoardSet::LsGol, Colour::Yellow);
 }  // namespace piece_traits
 
 // The behaviour shared by every six-colour piece.

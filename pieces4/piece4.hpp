@@ -1,7 +1,7 @@
 #pragma once
 // The four-colour piece classes: sets 2, 2n, 2s, 2sh and 2gol, one class per colour.
 // Each class is a named row of the traits table below over one shared base.
-#include "pieces4/piece_base.hpp"
+#include "turn/piece_base.hpp"
 
 namespace ludo {
 
@@ -39,6 +39,7 @@ class sbl2 : public Piece4 {
  public:
   sbl2() : Piece4(piece_traits::sbl2) {}
   bool my228 = false;
+  bool blue_mark() const override { return my228; }
 };
 class sgr2 : public Piece4 {
  public:
@@ -76,6 +77,7 @@ class sbl2s : public Piece4 {
  public:
   sbl2s() : Piece4(piece_traits::sbl2s) {}
   bool my24 = false;
+  bool blue_mark() const override { return my24; }
 };
 class sgr2s : public Piece4 {
  public:

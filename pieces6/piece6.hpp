@@ -1,7 +1,7 @@
 #pragma once
 // The six-colour piece classes: set gol (one shared track, home 100) and set
 // lsgol (a path per colour, home 83), one class per colour.
-#include "pieces4/piece_base.hpp"
+#include "turn/piece_base.hpp"
 
 namespace ludo {
 

@@ -2,6 +2,7 @@
 
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
+#include "scenes/registry.hpp"
 #include "turn/admob.hpp"
 
 namespace ludo {
@@ -32,6 +33,10 @@ void build_empty(eng::World& w) {
 
 void register_scenes(eng::World& w, GameHooks& hooks) {
   w.add_scene("empty", build_empty);
+  register_four_colour_boards(w, hooks);
+  register_six_colour_boards(w, hooks);
+  register_flow_scenes(w, hooks);
+  register_other_scenes(w, hooks);
   hooks.persistent_json = []() -> std::optional<std::string> {
     if (admob* a = admob::adinstance.get()) return persistent_json(a);
     return std::nullopt;

@@ -5,8 +5,6 @@
 #include <type_traits>
 
 #include "eng/world.hpp"
-#include "pieces4/piece4.hpp"
-#include "pieces6/piece6.hpp"
 #include "turn/ludomanager.hpp"
 
 namespace ludo {
@@ -14,36 +12,6 @@ namespace ludo {
 namespace {
 
 using C = Colour;
-
-// ---------------------------------------------------------------- piece classes per set
-
-// The set's piece class of colour c on a piece object; the classes in colour order
-// blue, red, green, yellow (orange, violet on six-colour sets).
-template <class B, class R, class G, class Y, class O = void, class V = void>
-PieceBase* piece_in(const eng::Node& n, C c) {
-  switch (c) {
-    case C::Blue: return n.find<B>();
-    case C::Red: return n.find<R>();
-    case C::Green: return n.find<G>();
-    case C::Yellow: return n.find<Y>();
-    case C::Orange:
-      if constexpr (std::is_void_v<O>) return nullptr;
-      else return n.find<O>();
-    case C::Violet:
-      if constexpr (std::is_void_v<V>) return nullptr;
-      else return n.find<V>();
-  }
-  return nullptr;
-}
-
-bool set2_blue_mark(const eng::Node& n) {
-  auto* p = n.find<sbl2>();
-  return p && p->my228;
-}
-bool set2s_blue_mark(const eng::Node& n) {
-  auto* p = n.find<sbl2s>();
-  return p && p->my24;
-}
 
 // ---------------------------------------------------------------- colour orders
 
@@ -105,41 +73,41 @@ using P = DiceTraits::Progress;
 using L = DiceTraits::Looks;
 using Y = DiceTraits::YardHelp;
 using B = DiceTraits::BlueDone;
-// name, set, colours, piece collider, piece classes,
+// name, set, colours, piece collider,
 // start clears pieces, stop routines on destroy, progress, counter, divisor,
-// plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done, blue mark,
+// plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done,
 // clears chosen, roll scale, spins, rest scale
-const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box, piece_in<sbl2, sre2, sgr2, sye2>,
+const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box,
                       true, false, P::BarsAndLabels, true, 2.28f,
-                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
+                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
                       false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box, piece_in<sbl2, sre2, sgr2, sye2>,
+const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box,
                       false, true, P::BarsAndLabels, true, 2.28f,
-                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark, set2_blue_mark,
+                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
                       true, 0.7f, 6, 0.4f};
-const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box, piece_in<sbl2n, sre2n, sgr2n, sye2n>,
+const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box,
                        true, true, P::Labels, false, 2.28f,
-                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag, nullptr,
+                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag,
                        false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box, piece_in<sbl2s, sre2s, sgr2s, sye2s>,
+const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box,
                        true, true, P::Labels, false, 2.28f,
-                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark, set2s_blue_mark,
+                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark,
                        false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box, piece_in<sbl2sh, sre2sh, sgr2sh, sye2sh>,
+const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box,
                         true, true, P::BarsAndLabels, true, 2.24f,
-                        false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag, nullptr,
+                        false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag,
                         false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box, piece_in<sbl2gol, sre2gol, sgr2gol, sye2gol>,
+const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box,
                          true, true, P::BarsAndLabels, true, 1.68f,
-                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag, nullptr,
+                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag,
                          false, 0.7f, 6, 0.4f};
-const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle, piece_in<sbgol, srgol, sggol, sygol, sogol, svgol>,
+const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle,
                         true, true, P::None, false, 1.f,
-                        false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag, nullptr,
+                        false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag,
                         false, 0.3f, 5, 0.2f};
-const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle, piece_in<lsbgol, lsrgol, lsggol, lsygol, lsogol, lsvgol>,
+const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle,
                          true, true, P::Labels, true, 3.42f,
-                         false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag, nullptr,
+                         false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag,
                          false, 0.5f, 5, 0.25f};
 }  // namespace dice_traits
 
@@ -178,7 +146,7 @@ PieceBase* DiceController::piece(Colour c, int index) {
   if (!m) return nullptr;
   auto& l = m->list(c);
   eng::Node* n = index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)].get() : nullptr;
-  PieceBase* p = n ? traits_->piece_of(*n, c) : nullptr;
+  PieceBase* p = n ? piece_of(*n, traits_->set, c) : nullptr;
   if (!p && !missing_piece_reported_) {
     missing_piece_reported_ = true;
     world().report_error(std::string("scene (") + traits_->name + ")",
@@ -206,7 +174,8 @@ bool DiceController::blue_finished() {
   if (!m) return false;
   if (traits_->blue_done == DiceTraits::BlueDone::MatchFlag) return m->myb;
   eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
-  return blue1 && traits_->blue_piece_mark && traits_->blue_piece_mark(*blue1);
+  PieceBase* p = blue1 ? piece_of(*blue1, traits_->set, Colour::Blue) : nullptr;
+  return p && p->blue_mark();
 }
 
 void DiceController::disable_piece_colliders() {
@@ -453,7 +422,7 @@ eng::Routine DiceController::rotateMe() {
       for (Colour c : {C::Blue, C::Red, C::Green, C::Yellow})
         for (auto& ref : m->list(c))
           if (eng::Node* n = ref.get())
-            if (PieceBase* p = traits_->piece_of(*n, c)) p->amichose = false;
+            if (PieceBase* p = piece_of(*n, traits_->set, c)) p->amichose = false;
 
   // The animation: grow, spin, show the face, shrink.
   world().tweens().scale_to(node(), traits_->roll_scale, 0.04f);

@@ -14,7 +14,7 @@
 #include "eng/routine.hpp"
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
-#include "pieces4/piece_base.hpp"
+#include "turn/piece_base.hpp"
 
 namespace ludo {
 
@@ -26,8 +26,6 @@ struct DiceTraits {
   BoardSet set;
   int colours;                   // 4 or 6; six-colour boards hand over with damdam
   PieceCollider piece_collider;  // box or flat circle
-  // Finds the set's piece class of a colour on a piece object.
-  PieceBase* (*piece_of)(const eng::Node& piece, Colour c);
   bool start_clears_pieces;  // start: piece colliders off, rolled flags cleared
   bool stop_routines_on_destroy;
   enum class Progress { None, Labels, BarsAndLabels } progress;
@@ -40,9 +38,8 @@ struct DiceTraits {
   bool log_blue_tap;         // "at h"
   enum class YardHelp { Coin, FreeTrack } yard_help;
   std::uint8_t home;         // E
+  // Where "blue has finished" is read: the match manager's flag, or blue piece 1's mark.
   enum class BlueDone { MatchFlag, BluePieceMark } blue_done;
-  // The mark read on blue piece 1 when blue_done is BluePieceMark.
-  bool (*blue_piece_mark)(const eng::Node& piece);
   bool clears_chosen;        // clear every piece's amichose at each roll
   float roll_scale;
   int spins;

@@ -1,7 +1,7 @@
 #include "turn/ludomanager.hpp"
 
 #include "eng/world.hpp"
-#include "pieces4/piece_base.hpp"
+#include "turn/piece_base.hpp"
 #include "turn/admob.hpp"
 
 namespace ludo {

@@ -12,7 +12,7 @@
 
 #include "common/types.hpp"
 #include "eng/world.hpp"
-#include "pieces4/piece_base.hpp"
+#include "turn/piece_base.hpp"
 #include "turn/admob.hpp"
 #include "turn/dice.hpp"
 #include "turn/ludomanager.hpp"

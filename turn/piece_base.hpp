@@ -94,8 +94,19 @@ class PieceBase : public eng::Script {
   // The piece is to move by the rolled value.
   bool amichose = false;
 
+  // What blue piece 1 says of blue on the sets whose dice reads "blue has finished"
+  // off a field of that piece (`my228` on set 2, `my24` on set 2s).
+  virtual bool blue_mark() const { return false; }
+
  private:
   const PieceTraits* traits_;
 };
+
+// The piece class of board set s and colour c on a piece object, or null.
+inline PieceBase* piece_of(const eng::Node& piece, BoardSet s, Colour c) {
+  for (auto& f : piece.features())
+    if (auto* p = dynamic_cast<PieceBase*>(f.get()); p && p->traits().set == s && p->colour() == c) return p;
+  return nullptr;
+}
 
 }  // namespace ludo

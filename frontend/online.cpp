@@ -1,0 +1,62 @@
+#include "frontend/online.hpp"
+
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/sound.hpp"
+#include "eng/world.hpp"
+
+namespace ludo {
+
+void onpaz::app_paused(bool paused) {
+  if (!in_play() && paused) isPaused = true;
+}
+
+void onpaz::app_focused(bool focused) {
+  if (!in_play() && focused && isPaused) ug = true;
+}
+
+void onpaz::each_frame() {
+  if (!ug) return;
+  if (servrconlose) servrconlose->set_active(true);
+  if (++i == 25) {
+    i = 0;
+    world().request_scene(scene::kOnline);
+  }
+}
+
+void showcoin::started() {
+  i = 0;
+  j = 0;
+  if (node().child_count() < kCoins && !reported_) {
+    reported_ = true;
+    world().report_error(node().name() + " showcoin", "needs eight coin children");
+  }
+}
+
+void showcoin::each_frame() {
+  eng::Node& me = node();
+  eng::Node* last = me.child_count() >= kCoins ? me.child(kCoins - 1) : nullptr;
+  bool in_play = playpanl && playpanl->is_active();
+  if (last && world().settings().get(key::kF) == 0 && !in_play && !last->is_active()) {
+    ++i;
+    if (i % 6 == 0 && j < kCoins) {
+      me.child(j)->set_active(true);
+      if (auto* src = me.find<eng::SoundSource>()) src->play();
+      ++j;
+    }
+  }
+  if (!middlepoint) return;
+  eng::Vec3 target = middlepoint->position();
+  if (last && last->is_active()) {
+    float step = world().clock().unscaled_delta() * kSpeed;
+    me.set_position(move_towards(me.position(), target, step));
+  }
+  if (glm::distance(me.position(), target) < 0.5f) me.set_active(false);
+}
+
+void mycoins::each_frame() {
+  if (auto* text = node().find<eng::UiLabel>()) text->set_text(std::to_string(world().settings().get(key::kCoins)));
+}
+
+}  // namespace ludo

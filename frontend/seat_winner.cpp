@@ -1,0 +1,43 @@
+#include "frontend/seat_winner.hpp"
+
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/world.hpp"
+
+namespace ludo {
+
+eng::Colour seat_colour(int seat) {
+  auto byte = [](int v) { return static_cast<float>(v) / 255.f; };
+  switch (seat) {
+    case 1: return {byte(3), byte(169), byte(244), 1};
+    case 2: return {byte(255), byte(87), byte(34), 1};
+    case 3: return {byte(76), byte(175), byte(80), 1};
+    case 4: return {byte(255), byte(193), byte(7), 1};
+    default: return {1, 1, 1, 1};
+  }
+}
+
+std::optional<int> winner_seat(int players, int code) {
+  if (players == 2) return code == 1 ? 1 : 2;
+  if ((players == 3 || players == 4) && code >= 1 && code <= players) return code;
+  return std::nullopt;
+}
+
+void swinr::started() {
+  auto& st = world().settings();
+  auto seat = winner_seat(st.get(key::kPlayers), st.get(key::kWinner1));
+  if (!seat || !txt1) return;
+  txt1->set_text(std::to_string(*seat));
+  txt1->set_colour(seat_colour(*seat));
+}
+
+void swinr::each_frame() {
+  if (world().keys().back_went_down()) world().request_scene(scene::kMenu);
+}
+
+void swinr::Reloadra() { world().request_scene(scene::kSeats); }
+
+void swinr::homera() { world().request_scene(scene::kMenu); }
+
+}  // namespace ludo

@@ -42,11 +42,30 @@ void Node::unlink_child(Node* c) {
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
 }
 
-void Node::set_parent_local(Node* p) {
-  if (p == parent_) return;
+bool Node::may_move_to(Node* p) const {
+  if (p == parent_) return false;
   for (Node* a = p; a; a = a->parent_)
-    if (a == this) return;  // would make a loop
+    if (a == this) return false;  // would make a loop
+  // A child goes with its dying parent; it cannot be taken out of the tree.
+  if (dying_ && parent_ && parent_->dying_ && !(p && p->dying_)) {
+    world_->report_error(name_, "cannot leave a parent that is being destroyed");
+    return false;
+  }
+  return true;
+}
+
+void Node::set_parent_local(Node* p) {
+  if (!may_move_to(p)) return;
   Node* old = parent_;
+  if (p && p->dying_ && !dying_) {  // attached to a dying tree: it dies with it
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+      Node* c = stack.back();
+      stack.pop_back();
+      c->dying_ = true;
+      for (Node* ch : c->children_) stack.push_back(ch);
+    }
+  }
   bool was_active = is_active();
   if (old) old->unlink_child(this);
   parent_ = p;
@@ -57,7 +76,7 @@ void Node::set_parent_local(Node* p) {
 }
 
 void Node::set_parent(Node* p) {
-  if (p == parent_) return;
+  if (!may_move_to(p)) return;
   Vec3 wpos = position();
   Quat wrot = rotation();
   Vec3 wscale = lossy_scale();

@@ -26,6 +26,8 @@ class Node : public Tracked {
   Node* parent() const { return parent_; }
   void set_parent(Node* p);
   // Parent without keeping the world transform: the local values stay.
+  // A child attached to an object that is being destroyed is destroyed with it;
+  // a child of a dying object cannot be moved out of the dying tree (logged).
   void set_parent_local(Node* p);
   int child_count() const { return static_cast<int>(children_.size()); }
   Node* child(int i) const;
@@ -92,6 +94,7 @@ class Node : public Tracked {
   friend class World;
   void attach(std::unique_ptr<Feature> f);
   void unlink_child(Node* c);
+  bool may_move_to(Node* p) const;
 
   World* world_;
   std::string name_;

@@ -142,6 +142,9 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
     return out;
   };
   bool help = false;
+  // Known even when another option is wrong, so that the error is told in JSON too.
+  // (No option takes a value that starts with "--".)
+  for (const std::string& a : args) out.options.json |= a == "--json";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-h") {

@@ -30,7 +30,7 @@ struct ParseOutcome {
   enum Kind { Run, Help, Error };
   Kind kind = Run;
   Options options;
-  std::string error;  // one line, for Error
+  std::string error;  // one line, for Error; options.json is set all the same
   int exit_code() const { return kind == Error ? 2 : 0; }
 };
 

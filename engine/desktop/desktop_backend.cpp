@@ -59,6 +59,7 @@ struct DesktopBackend::Impl {
     if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
       throw std::invalid_argument("desktop: bad screen size");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM itself
     if (opt.offscreen) {
       // No video driver is needed: a software renderer draws into a memory surface.
       if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) subsystems |= SDL_INIT_EVENTS;

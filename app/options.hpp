@@ -9,6 +9,8 @@
 
 namespace ludo::app {
 
+// A new option is a field here and one row (name, value, help, handler) in the
+// table in options.cpp; --help is made from that table.
 struct Options {
   bool headless = false;
   bool offscreen = false;

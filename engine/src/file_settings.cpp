@@ -205,10 +205,12 @@ std::optional<int> FileSettings::parse_value(std::string_view text) {
   return v;
 }
 
-std::string FileSettings::text() const {
+std::string FileSettings::text() const { return file_text(values_); }
+
+std::string FileSettings::file_text(const std::map<std::string, int, std::less<>>& values) {
   std::string out(kHeader);
   out += '\n';
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, value] : values) {
     out += escape_key(key);
     out += '=';
     out += std::to_string(value);

@@ -1,6 +1,7 @@
 #include "eng/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "eng/feature.hpp"
 #include "eng/world.hpp"
@@ -117,6 +118,35 @@ void Node::set_position(Vec3 w) {
     return;
   }
   lpos_ = Vec3(glm::inverse(parent_->world_matrix()) * Vec4(w, 1.f));
+}
+
+void Node::place_at(Vec3 w) {
+  set_position(w);
+  if (!parent_) return;
+  const Mat4 m = parent_->world_matrix();
+  auto miss = [&](Vec3 lp) {
+    Vec3 d = Vec3(m * Vec4(lp, 1.f)) - w;
+    return double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z;
+  };
+  auto step = [](float v, int k) {
+    for (; k > 0; --k) v = std::nextafter(v, INFINITY);
+    for (; k < 0; ++k) v = std::nextafter(v, -INFINITY);
+    return v;
+  };
+  Vec3 best = lpos_;
+  double best_miss = miss(best);
+  constexpr int kReach = 2;  // float steps each way on each axis
+  for (int round = 0; round < 4 && best_miss > 0; ++round) {
+    Vec3 centre = best;
+    for (int dx = -kReach; dx <= kReach; ++dx)
+      for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dz = -kReach; dz <= kReach; ++dz) {
+          Vec3 c(step(centre.x, dx), step(centre.y, dy), step(centre.z, dz));
+          if (double e = miss(c); e < best_miss) best = c, best_miss = e;
+        }
+    if (best == centre) break;
+  }
+  lpos_ = best;
 }
 
 Quat Node::rotation() const {

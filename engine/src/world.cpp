@@ -22,7 +22,8 @@ World::World(Backend& backend, std::unique_ptr<Settings> settings)
     : backend_(&backend),
       settings_(settings ? std::move(settings) : std::make_unique<MemorySettings>()),
       tweens_(clock_),
-      device_(backend) {}
+      device_(backend),
+      grab_(device_) {}
 
 World::~World() {
   in_teardown_ = true;
@@ -713,7 +714,6 @@ void World::run_frame(double dt, int steps) {
 
   // 10. End of frame.
   resume_due(WaitKind::EndOfFrame);
-  grab_.folder_ = device_.data_folder();
   for (const std::string& path : grab_.take_pending())
     if (!backend_->capture(path)) log_.line("screen capture not available here: " + path);
 

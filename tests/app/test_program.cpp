@@ -1,14 +1,23 @@
 // Runs the built program itself.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "common/json.hpp"
 
 namespace {
 
@@ -79,6 +88,79 @@ TEST(AppProgram, HelpAndMisuse) {
   Ran scene = run_program("--headless --seed 1 --scene nowhere --data-dir '" + data_dir() + "'");
   EXPECT_EQ(scene.status, 2);
   EXPECT_NE(scene.err.find("no scene named \"nowhere\""), std::string::npos) << scene.err;
+}
+
+TEST(AppProgram, JsonTellsOfUsageErrors) {
+  for (const std::string& args : {std::string("--headless --players 9 --json"), std::string("--json --scene"),
+                                   "--headless --json --seed 1 --scene nowhere --data-dir '" + data_dir() + "'",
+                                   "--headless --json --seed 1 --script /nonexistent/s.txt --data-dir '" + data_dir() + "'"}) {
+    Ran r = run_program(args);
+    EXPECT_EQ(r.status, 2) << args;
+    // One object, in the same words as the line on stderr.
+    std::string said = r.err.substr(r.err.rfind("ludo: ") + 6);
+    said.pop_back();
+    EXPECT_EQ(r.out, "{\"reason\":\"usage\",\"message\":" + ludo::json_string(said) + "}\n") << args;
+  }
+}
+
+// Starts the program with its output in files, so that the test can signal it.
+struct Child {
+  pid_t pid = -1;
+  std::string out_path = ::testing::TempDir() + "/ludo_child_out_XXXXXX";
+  explicit Child(const std::vector<std::string>& args) {
+    int fd = mkstemp(out_path.data());
+    pid = fork();
+    if (pid == 0) {
+      dup2(fd, 1);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      std::vector<char*> argv{const_cast<char*>(LUDO_PROGRAM)};
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(LUDO_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(fd);
+  }
+  int wait() {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  std::string out() const {
+    std::ifstream in(out_path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    std::string d = data_dir();
+    Child c({"--headless", "--json", "--seed", "1", "--max-seconds", "1000000", "--set", "coins=7", "--data-dir", d});
+    ASSERT_GT(c.pid, 0);
+    // The settings file is written just before the first frame, after the handlers are in place.
+    auto file = std::filesystem::path(d) / "settings.txt";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    kill(c.pid, sig);
+    EXPECT_EQ(c.wait(), 128 + sig);
+    std::string out = c.out();
+    EXPECT_NE(out.find("\"reason\":\"signal\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"settings\":{\"coins\":7}"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    std::remove(c.out_path.c_str());
+    Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
+    EXPECT_NE(again.out.find("\"settings\":{\"coins\":7}"), std::string::npos) << again.out;
+  }
+}
+
+TEST(AppProgram, ScriptThatIsAFolderIsAUsageError) {
+  Ran r = run_program("--headless --seed 1 --script '" + ::testing::TempDir() + "' --data-dir '" + data_dir() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(": cannot read the script"), std::string::npos) << r.err;
 }
 
 }  // namespace

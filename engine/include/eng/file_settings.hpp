@@ -56,6 +56,8 @@ class FileSettings : public Settings {
     std::size_t bad = 0;
   };
   static Parsed parse_text(std::string_view data);
+  // The whole file for these entries; parse_text reads it back unchanged.
+  static std::string file_text(const std::map<std::string, int, std::less<>>& values);
 
  private:
   void load();

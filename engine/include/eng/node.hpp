@@ -49,6 +49,10 @@ class Node : public Tracked {
   Mat4 world_matrix() const;
   Vec3 position() const;
   void set_position(Vec3 world);
+  // Like set_position, then nudges the local position by a few float steps to the
+  // one whose world position comes nearest `world`: bit for bit on a root object
+  // and, under a scaled or rotated parent, wherever such a local position exists.
+  void place_at(Vec3 world);
   Quat rotation() const;
   void set_rotation(Quat world);
   Vec3 lossy_scale() const;  // world scale, ignoring skew

@@ -103,3 +103,24 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardMatch, ::testing::ValuesIn(all_cases()), [
 });
 
 }  // namespace
+
+namespace {
+
+// With green and yellow absent and red home, blue plays on alone: its sixes are no longer
+// capped, or a piece left in its yard could never come out and the match would never end.
+TEST(MatchEndgame, ALoneColourStillRollsSixes) {
+  for (bool red_home : {false, true}) {
+    boardfx::Game g;
+    g.open("ludos", 3);
+    g.start();
+    g.mgr().myr = red_home;
+    g.dice().ptb = 2;  // two sixes already
+    g.world.random().script_ints({6, 3});
+    int before = g.dice().evaluations();
+    for (int i = 0; i < 120 && g.dice().evaluations() == before; ++i) g.frame();
+    ASSERT_GT(g.dice().evaluations(), before);
+    EXPECT_EQ(g.dice().pt, red_home ? 6 : 3) << (red_home ? "alone" : "with red");
+  }
+}
+
+}  // namespace

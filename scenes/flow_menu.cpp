@@ -40,6 +40,7 @@ class MenuLook : public eng::Script {
   std::vector<std::pair<std::string, eng::Ref<ui::ButtonLook>>> boards;
   std::array<std::array<eng::Ref<eng::Node>, 5>, 2> counts;  // [vs, pass][2..6]
   eng::Ref<eng::UiLabel> chosen;
+  eng::Ref<eng::Node> frame;  // the gold frame behind the chosen board
 
   void started() override { refresh(true); }
   void each_frame() override { refresh(false); }
@@ -50,8 +51,20 @@ class MenuLook : public eng::Script {
     std::string cs = a ? a->currentScene : std::string();
     if (!force && cs == last_) return;
     last_ = cs;
-    for (auto& [code, look] : boards)
-      if (look) look->selected = code == cs;
+    bool framed = false;
+    for (auto& [code, look] : boards) {
+      if (!look) continue;
+      look->selected = code == cs;
+      auto* r = look->node().find<eng::UiRect>();
+      if (code != cs || !r || !frame) continue;
+      if (auto* fr = frame->find<eng::UiRect>()) {
+        fr->set_anchors(r->anchor_min(), r->anchor_max());
+        fr->set_lower_left_offset(r->lower_left_offset() - eng::Vec2{4});
+        fr->set_upper_right_offset(r->upper_right_offset() + eng::Vec2{4});
+        framed = true;
+      }
+    }
+    if (frame) frame->set_active(framed);
     for (const BoardEntry& e : kBoards)
       if (cs == e.code && chosen) chosen->set_text(std::string(e.title) + " board: " + e.caption);
     int shown = selectlvl::six_colour_board(cs) ? 5 : 4;
@@ -97,6 +110,7 @@ void build_menu(eng::World& w) {
   // Boards: two columns, the last one centred.
   ui::label(canvas, "boards heading", "Choose a board", ui::from_top(top + 118, {480, 34}), 24, ui::tone::kMuted,
             true);
+  look.frame = &ui::panel(canvas, "board frame", ui::fill(), ui::tone::kAccent, 20);
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;

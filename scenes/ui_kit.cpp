@@ -134,7 +134,7 @@ eng::Node& loading_panel(eng::Node& parent, const std::string& name) {
   bar.find<eng::UiPicture>()->corner = 13;
   bar.find<eng::UiPicture>()->set_fill(0);
   label(bar, name + " text", "0 %", at({0.5f, 0.5f}, {0, -42}, {200, 36}), 26, tone::kText, true);
-  label(bar, name + " hint", "Setting up the board", at({0.5f, 0.5f}, {0, -84}, {380, 30}), 20, tone::kMuted);
+  label(bar, name + " hint", "Just a moment", at({0.5f, 0.5f}, {0, -84}, {380, 30}), 20, tone::kMuted);
   auto& a = picture(bar, name + " dice a", "dice_5", at({0.5f, 0.5f}, {0, 80}, {80, 80}));
   auto& b = picture(bar, name + " dice b", "dice_6", at({0.5f, 0.5f}, {0, 80}, {80, 80}));
   a.set_active(true);

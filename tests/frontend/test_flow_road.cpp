@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/run.hpp"
 #include "app/script.hpp"
@@ -45,6 +47,19 @@ TEST(FlowRoad, SplashToMenuThenABoardAndModeStartTheLoad) {
   EXPECT_FALSE(a->vsone);
   EXPECT_EQ(r.world.settings().get("plyr"), 4);
   EXPECT_TRUE(r.world.find("loading")->is_active());
+}
+
+TEST(FlowRoad, IntoASixColourBoardAndBackThroughItsQuitDialog) {
+  Road r;
+  r.world.random().script_ints(std::vector<int>(100, 5));
+  ASSERT_EQ(r.play("wait-scene menu\nclick snk\nclick ludogol\nclick g6\nwait-scene ludogol\n"
+                   "key back\nwait 0.1\nclick main-menu\nwait-scene menu\n",
+                   30),
+            0)
+      << r.err.str();
+  EXPECT_EQ(r.world.settings().get("plyr"), 6);
+  EXPECT_TRUE(ludo::admob::adinstance->vsone);
+  EXPECT_EQ(r.world.scenes_loaded(), (std::vector<std::string>{"splash", "menu", "ludogol", "menu"}));
 }
 
 }  // namespace

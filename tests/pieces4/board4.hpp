@@ -12,6 +12,9 @@
 
 namespace p4fx {
 
+inline constexpr ludo::BoardSet kFourSets[] = {ludo::BoardSet::S2, ludo::BoardSet::S2n, ludo::BoardSet::S2s,
+                                               ludo::BoardSet::S2sh, ludo::BoardSet::S2gol};
+
 turnfx::DiceClass dice_of(ludo::BoardSet s);
 const char* set_name(ludo::BoardSet s);
 

@@ -28,6 +28,8 @@ struct Plan {
   bool yard_container = false;  // pieces start as children of a plain "yard" object
   // Runs at the end of the build, after the board's own set-up.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
+  // Attaches each piece's class; empty: the set's own class.
+  std::function<ludo::PieceBase&(eng::Node&, ludo::BoardSet, ludo::Colour)> piece_class;
 };
 
 inline Plan on(ludo::BoardSet s, int players = 4) {

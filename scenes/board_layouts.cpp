@@ -18,13 +18,18 @@ namespace {
 // colour's home and another's resting square is that other colour's square).
 //
 //   board       set    shared       own          exit
-//   "ludo"      2      waypt4       waypt4       -        local rows, as the set's highlight expects
+//   "ludo"      2      waypt4       waypt4       -        the set's highlight expects the local rows
 //   "ludon"     2n     waypoint     wayp3        waypointv2
 //   "ludos"     2s     waypoint     wayp3        waypointv2
 //   "ludosh"    2sh    waypointfek  waypointfek  -
 //   "ludogol2"  2gol   waypoint     wayp3        -
-//   "ludogol"   lsgol  wayp2        wayp2        -        local rows, as the set's highlight expects
-//   "snk"       gol    waypoint     waypoint     -        one shared track: every square is shared
+//   "ludogol"   lsgol  waypt4       waypt4       -        the set's highlight expects the local rows
+//   "snk"       gol    waypt4       waypt4       -        one shared track: every square is shared
+//
+// The local rows suit pieces drawn small (object scale 0.3) with a large sprite root
+// (about 1.5): their scales run 1.25 down to 0.5 and their rows stay within a square.
+// waypt4 rather than wayp2 for its drawing orders: each piece gets its own block of
+// orders, so a piece behind never shows its mark through the one in front.
 struct LayoutPlan {
   LayoutKind shared;
   LayoutKind own;
@@ -39,10 +44,10 @@ LayoutPlan plan_for(BoardSet s) {
     case BoardSet::S2s: return {K::waypoint, K::wayp3, K::waypointv2};
     case BoardSet::S2sh: return {K::waypointfek, K::waypointfek, std::nullopt};
     case BoardSet::S2gol: return {K::waypoint, K::wayp3, std::nullopt};
-    case BoardSet::LsGol: return {K::wayp2, K::wayp2, std::nullopt};
+    case BoardSet::LsGol: return {K::waypt4, K::waypt4, std::nullopt};
     case BoardSet::Gol: break;
   }
-  return {K::waypoint, K::waypoint, std::nullopt};
+  return {K::waypt4, K::waypt4, std::nullopt};
 }
 
 // What one square is to the colours whose paths hold it.

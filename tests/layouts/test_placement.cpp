@@ -53,8 +53,8 @@ TEST(SquareLayoutPlacement, SharedOwnExitAndHomeSquares) {
                        Row{ludo::BoardSet::S2n, "waypoint", "wayp3", "waypointv2"},
                        Row{ludo::BoardSet::S2s, "waypoint", "wayp3", "waypointv2"},
                        Row{ludo::BoardSet::S2sh, "waypointfek", "waypointfek", "none"},
-                       Row{ludo::BoardSet::LsGol, "wayp2", "wayp2", "none"},
-                       Row{ludo::BoardSet::Gol, "waypoint", "waypoint", "none"}}) {
+                       Row{ludo::BoardSet::LsGol, "waypt4", "waypt4", "none"},
+                       Row{ludo::BoardSet::Gol, "waypt4", "waypt4", "none"}}) {
     ToyBoard t(r.set);
     ludo::place_square_layouts(t.b);
     const std::string set = std::to_string(static_cast<int>(r.set));

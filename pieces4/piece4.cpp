@@ -272,7 +272,6 @@ void Piece4::rest_on(std::uint8_t k) {
   cwaypt = maxwaypt = k;
   sixPadgoNi = k > 0;
   amichose = maxwayptsupport = phad2 = not6 = yahaseChalo = false;
-  stopforloop = true;
 }
 
 // ---------------------------------------------------------------- physics step

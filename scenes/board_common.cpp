@@ -397,91 +397,83 @@ void BoardKit::make_dice() {
   b_.dice = &d;
 }
 
-void BoardKit::make_panels() {
+eng::Vec2 BoardKit::screen_point(Vec2 world) const {
   const View view{w_->screen(), spec_.board_width, spec_.camera_raise};
+  return view.px(world);
+}
+
+void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
+  const ColourLook& lk = look(c);
+  const std::string l = letters(c);
   eng::Node& canvas = *b_.canvas;
-  const bool bars = dice_->traits().progress == DiceTraits::Progress::BarsAndLabels;
-  const bool labels = dice_->traits().progress != DiceTraits::Progress::None;
-  auto& switches = canvas.add<PanelSwitches>();
-  switches.dice = dice_;
-  const float ppu = view.ppu();
+  if (dice_->traits().progress == DiceTraits::Progress::None) return;
+  auto& lab = ui_box(*w_, l + "p", canvas, {lo.x, lo.y + 12}, {lo.x + width, lo.y + 42});
+  auto& t = lab.add<eng::UiLabel>("0%", 24.f);
+  t.bold = true;
+  t.set_colour(lk.dark);
+  t.align = eng::TextAlign::Left;
+  dice_->label(c) = &t;
+  if (dice_->traits().progress != DiceTraits::Progress::BarsAndLabels) return;
+  auto& back = ui_box(*w_, l + "bar back", canvas, lo, {lo.x + width, lo.y + 10});
+  back.add<eng::UiPicture>("", rgb(0x000000, 0.15f)).corner = 5;
+  auto& bar = ui_box(*w_, l + "img", canvas, lo, {lo.x + width, lo.y + 10});
+  auto& pic = bar.add<eng::UiPicture>("", lk.main);
+  pic.corner = 5;
+  pic.set_fill(0);
+  dice_->bar(c) = &pic;
+}
 
-  for (ludo::Colour c : spec_.colours) {
-    const ColourLook& lk = look(c);
-    const std::string l = letters(c);
-    Vec3 corner = dice_corner(spec_.scene, c);
-    const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
-    // The panel behind the dice spot, in the world so that the dice stands in front of it.
-    Vec2 centre{corner.x + side * 0.5f, corner.y};
-    picture("panel " + l, "player_panel", centre, {2.3f, 0.9f}, mix(lk.light, Colour{1, 1, 1, 1}, 0.2f),
-            order::kPanel);
-    picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
-    picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
-            order::kPanel + 1);
-
-    const Vec2 dpx = view.px({corner.x, corner.y});
-    // Text column on the inner side of the dice.
-    const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - 124.f;
-    const float x1 = x0 + 124.f;
-    if (labels) {
-      auto& lab = ui_box(*w_, l + "p", canvas, {x0, dpx.y + 6}, {x1, dpx.y + 36});
-      auto& t = lab.add<eng::UiLabel>("0%", 24.f);
-      t.bold = true;
-      t.set_colour(lk.dark);
-      t.align = eng::TextAlign::Left;
-      dice_->label(c) = &t;
-    }
-    if (bars) {
-      auto& back = ui_box(*w_, l + "bar back", canvas, {x0, dpx.y - 6}, {x1, dpx.y + 4});
-      back.add<eng::UiPicture>("", rgb(0x000000, 0.15f)).corner = 5;
-      auto& bar = ui_box(*w_, l + "img", canvas, {x0, dpx.y - 6}, {x1, dpx.y + 4});
-      auto& pic = bar.add<eng::UiPicture>("", lk.main);
-      pic.corner = 5;
-      pic.set_fill(0);
-      dice_->bar(c) = &pic;
-    }
-    // Kill tally: this colour's score over each other colour, after that colour's shape.
-    float tx = x0;
-    const float step = spec_.colours.size() > 4 ? 25.f : 42.f;
-    for (ludo::Colour v : spec_.colours) {
-      if (v == c) continue;
-      eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
-      if (!slot) continue;
-      std::string name = l + letters(v) + "t";
-      auto& chip = ui_box(*w_, name + " shape", canvas, {tx, dpx.y - 32}, {tx + 15, dpx.y - 17});
-      chip.add<eng::UiPicture>(look(v).shape, look(v).main);
-      auto& tn = ui_box(*w_, name, canvas, {tx + 16, dpx.y - 36}, {tx + step, dpx.y - 13});
-      auto& tl = tn.add<eng::UiLabel>("0", 17.f);
-      tl.align = eng::TextAlign::Left;
-      tl.set_colour(rgb(0x2b2f36));
-      *slot = &tl;
-      tx += step;
-    }
-    // Auto-roll switch on the outer side of the dice.
-    const float sx0 = side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu;
-    auto& sw = ui_box(*w_, "toggle " + l, canvas, {sx0, dpx.y - 30}, {sx0 + 46, dpx.y - 8});
-    sw.add<eng::UiPicture>("", lk.dark).corner = 11;
-    auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
-    st.bold = true;
-    eng::Ref<DiceController> dref(dice_);
-    sw.add<eng::UiButton>().clicked.add([dref, c] {
-      DiceController* d = dref.get();
-      if (!d) return;
-      switch (c) {
-        case ludo::Colour::Blue: d->toglb(); break;
-        case ludo::Colour::Red: d->toglr(); break;
-        case ludo::Colour::Green: d->toglg(); break;
-        case ludo::Colour::Yellow: d->togly(); break;
-        case ludo::Colour::Orange: d->toglo(); break;
-        case ludo::Colour::Violet: d->toglv(); break;
-      }
-    });
-    switches.labels.push_back({c, eng::Ref<eng::UiLabel>(&st)});
+void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
+  eng::Node& canvas = *b_.canvas;
+  const std::string l = letters(c);
+  float tx = lo.x;
+  for (ludo::Colour v : spec_.colours) {
+    if (v == c) continue;
+    eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
+    if (!slot) continue;
+    std::string name = l + letters(v) + "t";
+    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
+    chip.add<eng::UiPicture>(look(v).shape, look(v).main);
+    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y}, {tx + step, lo.y + 23});
+    auto& tl = tn.add<eng::UiLabel>("0", 17.f);
+    tl.align = eng::TextAlign::Left;
+    tl.set_colour(rgb(0x2b2f36));
+    *slot = &tl;
+    tx += step;
   }
+}
 
-  // The look switch with its indicator, and the dice's own look switch where the set has one.
-  const float top = view.screen.y - 150.f;
-  auto& looks = ui_box(*w_, "looks button", canvas, {view.screen.x - 64, top}, {view.screen.x - 10, top + 54});
+void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
+  eng::Node& canvas = *b_.canvas;
+  auto* switches = canvas.find<PanelSwitches>();
+  if (!switches) {
+    switches = &canvas.add<PanelSwitches>();
+    switches->dice = dice_;
+  }
+  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + 46, lo.y + 22});
+  sw.add<eng::UiPicture>("", look(c).dark).corner = 11;
+  auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
+  st.bold = true;
+  eng::Ref<DiceController> dref(dice_);
+  sw.add<eng::UiButton>().clicked.add([dref, c] {
+    DiceController* d = dref.get();
+    if (!d) return;
+    switch (c) {
+      case ludo::Colour::Blue: d->toglb(); break;
+      case ludo::Colour::Red: d->toglr(); break;
+      case ludo::Colour::Green: d->toglg(); break;
+      case ludo::Colour::Yellow: d->togly(); break;
+      case ludo::Colour::Orange: d->toglo(); break;
+      case ludo::Colour::Violet: d->toglv(); break;
+    }
+  });
+  switches->labels.push_back({c, eng::Ref<eng::UiLabel>(&st)});
+}
+
+void BoardKit::look_buttons(Vec2 lo) {
+  eng::Node& canvas = *b_.canvas;
+  // The match manager's look switch with its indicator.
+  auto& looks = ui_box(*w_, "looks button", canvas, {lo.x + 60, lo.y}, {lo.x + 114, lo.y + 54});
   looks.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
   eng::Ref<ludomanager> mref(mgr_);
   const bool six = six_colour(spec_.set);
@@ -495,16 +487,41 @@ void BoardKit::make_panels() {
   token_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-6, 2}, Vec2{6, 14});
   token_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
   mgr_->token2 = &token;
-  if (dice_->traits().looks != DiceTraits::Looks::None) {
-    auto& style = ui_box(*w_, "style button", canvas, {view.screen.x - 124, top}, {view.screen.x - 70, top + 54});
-    style.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
-    auto& icon = w_->make("style icon", &style);
-    icon.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-17, -17}, Vec2{17, 17});
-    icon.add<eng::UiPicture>("token", rgb(0xeef0f3));
-    eng::Ref<DiceController> dref(dice_);
-    style.add<eng::UiButton>().clicked.add([dref] {
-      if (DiceController* d = dref.get()) d->changeToken();
-    });
+  // The dice's own look switch, on the sets that have one.
+  if (dice_->traits().looks == DiceTraits::Looks::None) return;
+  auto& style = ui_box(*w_, "style button", canvas, lo, {lo.x + 54, lo.y + 54});
+  style.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
+  auto& icon = w_->make("style icon", &style);
+  icon.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-17, -17}, Vec2{17, 17});
+  icon.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  eng::Ref<DiceController> dref(dice_);
+  style.add<eng::UiButton>().clicked.add([dref] {
+    if (DiceController* d = dref.get()) d->changeToken();
+  });
+}
+
+void BoardKit::make_panels() {
+  const Vec2 screen = w_->screen();
+  look_buttons({screen.x - 124, screen.y - 150});
+  if (!spec_.player_panels) return;
+  const float ppu = screen.x / spec_.board_width;
+  for (ludo::Colour c : spec_.colours) {
+    const ColourLook& lk = look(c);
+    const std::string l = letters(c);
+    const Vec3 corner = dice_corner(spec_.scene, c);
+    const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
+    // The panel behind the dice spot, in the world so that the dice stands in front of it.
+    picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {2.3f, 0.9f},
+            mix(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
+    picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
+    picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
+            order::kPanel + 1);
+    // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
+    const Vec2 dpx = screen_point({corner.x, corner.y});
+    const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - 124.f;
+    progress_ui(c, {x0, dpx.y - 6}, 124.f);
+    tally_ui(c, {x0, dpx.y - 36}, spec_.colours.size() > 4 ? 25.f : 42.f);
+    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
   }
 }
 
@@ -525,7 +542,7 @@ void BoardKit::make_steps_mirror() {
     }
 }
 
-void BoardKit::finish() {
+void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   make_dice();
   // Home sparkles on each colour's home square.
   for (ludo::Colour c : {ludo::Colour::Blue, ludo::Colour::Green, ludo::Colour::Red, ludo::Colour::Yellow}) {
@@ -541,6 +558,7 @@ void BoardKit::finish() {
   }
   make_panels();
   make_steps_mirror();
+  if (dressing) dressing(*this);
   add_board_panels(b_);
   add_board_extras(b_);
   place_square_layouts(b_);

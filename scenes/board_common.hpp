@@ -60,6 +60,9 @@ struct BoardSpec {
   float piece_size = 0.75f;
   float collider = 1.1f;           // box edge, or twice the circle radius
   bool steps_label = false;
+  // The four-colour player panels beside the dice corners; boards whose corners lie
+  // elsewhere turn them off and place progress_ui, tally_ui and auto_switch themselves.
+  bool player_panels = true;
   eng::Colour background{0.13f, 0.16f, 0.22f, 1};
 };
 
@@ -97,9 +100,18 @@ class BoardKit {
   void start_mark(Colour c, eng::Vec2 at, eng::Vec2 dir, float size);
   void shape_mark(Colour c, eng::Vec2 at, float size, float alpha = 0.5f);
 
+  // Interface parts, in screen pixels (lower-left corner `lo`); call after dice() exists,
+  // that is from a callback given to finish().
+  eng::Vec2 screen_point(eng::Vec2 world) const;       // under the board's camera
+  void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
+  void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
+  void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c
+  void look_buttons(eng::Vec2 lo);                        // look switch with `token2`, and the dice's
+
   // Wires the match manager, builds the dice on the opening corner, the player
   // panels and the indicator, then calls the dressing hooks in order.
-  void finish();
+  // `dressing` runs after the dice and the player panels exist, before the dressing hooks.
+  void finish(const std::function<void(BoardKit&)>& dressing = {});
 
  private:
   void make_camera();

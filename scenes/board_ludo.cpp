@@ -39,6 +39,7 @@ struct GridPlan {
   bool gate_visible = false;    // P[0] drawn (the entry point on the board's frame)
   float square = 0.3f;          // drawn size of a square
   bool round = false;           // squares turned to face the centre
+  std::vector<int> arrows{};    // blue's indices where a colour's arrow points on to the next square
 };
 
 struct Point {
@@ -99,6 +100,14 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
       k.shape_mark(owner, at, plan.square * 0.36f, 0.6f);
     }
   }
+  for (int q = 0; q < 4; ++q)
+    for (int i : plan.arrows) {
+      Vec2 at = turn_cw(plan.blue[static_cast<std::size_t>(i)], q);
+      Vec2 to = turn_cw(plan.blue[static_cast<std::size_t>(i + 1)], q);
+      eng::Colour tint = look(kTurned[q]).main;
+      k.picture("way", "start_arrow", at, Vec2(plan.square * 0.62f), tint, kit::order::kMark,
+                std::atan2(to.y - at.y, to.x - at.x) * 180.f / std::numbers::pi_v<float>);
+    }
   for (int q = 0; q < 4; ++q) {
     std::vector<eng::Node*> path;
     for (int i = 0; i <= E; ++i) path.push_back(made[key(turn_cw(plan.blue[static_cast<std::size_t>(i)], q))]);
@@ -184,7 +193,8 @@ void finish_square_board(BoardKit& k, std::vector<Vec2> cells, std::vector<int> 
   const int column_from = static_cast<int>(cells.size());
   for (int j = 1; j <= 5; ++j) cells.push_back({7, float(j)});
   cells.push_back({7, 6.05f});
-  GridPlan plan{k.spec().set, grid_path(cells, kGrid, kCell), std::move(safe), column_from, false, kCell * 0.94f, {}};
+  GridPlan plan{k.spec().set, grid_path(cells, kGrid, kCell), std::move(safe), column_from, false, kCell * 0.94f, false,
+                {column_from - 1}};
   auto spots = corner_yards(k, kit::grid_point(yard_at, yard_at, kGrid, kCell), kCell, kCell * yard_cells,
                             kCell * well_cells);
   home_triangles(k, kCell * 3);
@@ -251,7 +261,7 @@ void build_ludogol2(eng::World& w) {
     pts.push_back({rr * std::cos(a), rr * std::sin(a)});
   }
   pts.push_back({0.2f * std::cos(a), 0.2f * std::sin(a)});  // 42 home
-  GridPlan plan{BoardSet::S2gol, pts, {10, 19, 28}, 37, false, 0.3f, true};
+  GridPlan plan{BoardSet::S2gol, pts, {10, 19, 28}, 37, false, 0.3f, true, {36}};
   auto spots = corner_yards(k, pts[0], 0.23f, 0.92f, 0.4f);
   k.picture("centre", "well", {0, 0}, Vec2(0.62f), {0.93f, 0.9f, 0.84f, 1}, kit::order::kArea);
   lay_paths(k, plan);
@@ -287,7 +297,10 @@ void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float ce
     walk_ring(cells, from, lo, hi, count);
   }
   cells.push_back({float(mid), float(mid)});
-  GridPlan plan{set, grid_path(cells, n, cell), std::move(safe), 0, true, cell * 0.92f, {}};
+  std::vector<int> turns;  // the last square of each ring, where the path steps in
+  int last = 0;
+  for (int len = 4 * (n - 1); len > 0; len -= 8) turns.push_back(last += len);
+  GridPlan plan{set, grid_path(cells, n, cell), std::move(safe), 0, true, cell * 0.92f, false, turns};
 
   // The entry strip on the frame of each side: two yard spots either side of the entry.
   const float edge = float(mid + 1) * cell;  // distance of the entry from the centre

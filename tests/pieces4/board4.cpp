@@ -38,20 +38,22 @@ const char* set_name(BoardSet s) {
 }
 
 namespace {
-constexpr int kRing = 52;
 constexpr float kPi = 3.14159265f;
 
-int offset(Colour c) {
+// The common ring: a quarter turn per colour, long enough for each colour's ring part.
+int ring_size(int home) { return 4 * ((home - 6 + 4) / 4); }
+
+int offset(Colour c, int home) {
+  const int q = ring_size(home) / 4;
   switch (c) {
-    case Colour::Blue: return 0;
-    case Colour::Green: return 13;
-    case Colour::Red: return 26;
-    case Colour::Yellow: return 39;
+    case Colour::Green: return q;
+    case Colour::Red: return 2 * q;
+    case Colour::Yellow: return 3 * q;
     default: return 0;
   }
 }
 
-float angle(int ring_square) { return -kPi / 2 + 2 * kPi * float(ring_square) / float(kRing); }
+float angle(int ring_square, int home) { return -kPi / 2 + 2 * kPi * float(ring_square) / float(ring_size(home)); }
 
 eng::Vec3 on_circle(float r, float a) { return {r * std::cos(a), r * std::sin(a), 0.f}; }
 
@@ -59,13 +61,14 @@ turnfx::BoardPlan board_plan(const Plan& p) {
   turnfx::BoardPlan b = turnfx::plan(dice_of(p.set), p.vsone);
   b.opening = p.opening;
   b.path_squares = 0;
-  b.setup = [set = p.set](ludo::ludomanager& m, eng::World& w) {
+  b.setup = [set = p.set, yard = p.yard_container, extra = p.setup](ludo::ludomanager& m, eng::World& w) {
     const int E = ludo::home_index(set);
     const int ring_len = E - 6;
     std::vector<eng::Node*> ring;
-    for (int j = 0; j < kRing; ++j) {
+    const int ring_len_all = ring_size(E);
+    for (int j = 0; j < ring_len_all; ++j) {
       auto& sq = w.make("ring " + std::to_string(j));
-      sq.set_position(on_circle(3.f, angle(j)));
+      sq.set_position(on_circle(3.f, angle(j, E)));
       ring.push_back(&sq);
     }
     auto& centre = w.make("centre");
@@ -74,11 +77,11 @@ turnfx::BoardPlan board_plan(const Plan& p) {
     for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) {
       auto& path = m.path(c);
       path.clear();
-      const float a = angle(offset(c));
+      const float a = angle(offset(c, E), E);
       auto& exit = w.make(std::string("exit ") + std::string(ludo::letter(c)));
       exit.set_position(on_circle(3.6f, a));
       path.push_back(&exit);
-      for (int k = 1; k <= ring_len; ++k) path.push_back(ring[static_cast<std::size_t>((offset(c) + k - 1) % kRing)]);
+      for (int k = 1; k <= ring_len; ++k) path.push_back(ring[static_cast<std::size_t>((offset(c, E) + k - 1) % ring_len_all)]);
       for (int k = 1; k <= 5; ++k) {
         auto& sq = w.make(std::string("column ") + std::string(ludo::letter(c)) + std::to_string(k));
         sq.set_position(on_circle(2.6f - 0.4f * float(k), a + 0.05f));
@@ -98,6 +101,12 @@ turnfx::BoardPlan board_plan(const Plan& p) {
       }
       ++ci;
     }
+    if (yard) {
+      auto& y = w.make("yard");
+      for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow})
+        for (auto& n : m.list(c)) n->set_parent(&y);
+    }
+    if (extra) extra(m, w);
   };
   return b;
 }
@@ -114,13 +123,14 @@ eng::Node& Board4::square(Colour c, int k) const { return *mgr().path(c).at(stat
 
 int Board4::ring_of(Colour c, int k, int home) {
   if (k < 1 || k > home - 6) return -1;
-  return (offset(c) + k - 1) % kRing;
+  return (offset(c, home) + k - 1) % ring_size(home);
 }
 
 int Board4::index_on(Colour c, Colour from, int k) const {
   int j = ring_of(from, k, home());
   if (j < 0) return -1;
-  int kk = (j - offset(c) + kRing) % kRing + 1;
+  const int n = ring_size(home());
+  int kk = (j - offset(c, home()) + n) % n + 1;
   return kk <= home() - 6 ? kk : -1;
 }
 
@@ -135,6 +145,8 @@ void Board4::start() {
       if (!pieces_[ci][ii]) throw std::logic_error("not a four-colour piece");
     }
   fx.frame(0);
+  if (plan.manual_dice)
+    for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) dice().auto_roll(c) = false;
 }
 
 void Board4::choose(Colour c, int i, int pt) {
@@ -152,6 +164,12 @@ bool Board4::run_until(const std::function<bool()>& done, int max_frames) {
     steps(1);
   }
   return done();
+}
+
+bool Board4::move(Colour c, int i, int pt, int max_frames) {
+  choose(c, i, pt);
+  auto& p = piece(c, i);
+  return run_until([&] { return !p.amichose && !p.moving(); }, max_frames);
 }
 
 bool Board4::on_turn(Colour c) const { return ludo::same_position(fx.dice_node().position(), mgr().corner(c)); }

@@ -21,7 +21,18 @@ struct Plan {
   bool vsone = false;
   int qm = 0;
   ludo::Colour opening = ludo::Colour::Blue;
+  bool manual_dice = true;      // auto-roll off after the start: the dice rolls only when told
+  bool yard_container = false;  // pieces start as children of a plain "yard" object
+  // Runs at the end of the build, after the board's own set-up.
+  std::function<void(ludo::ludomanager&, eng::World&)> setup;
 };
+
+inline Plan on(ludo::BoardSet s, int players = 4) {
+  Plan p;
+  p.set = s;
+  p.players = players;
+  return p;
+}
 
 class Board4 {
  public:
@@ -55,6 +66,10 @@ class Board4 {
   bool run_until(const std::function<bool()>& done, int max_frames = 2000);
   bool on_turn(ludo::Colour c) const;
   bool winner_requested() const;
+  // Gives the dice to c as a hand-over would, without rolling.
+  void give_dice(ludo::Colour c) { fx.give_dice(c); }
+  // Runs piece i of c through a move of pt to its end (and the frame's settle); false if it never ends.
+  bool move(ludo::Colour c, int i, int pt, int max_frames = 600);
   // Sound events of a source ("aud", "aud2"), kind and clip.
   int sounds(const std::string& source, eng::SoundEvent::Kind k, const std::string& clip) const;
 

@@ -72,6 +72,7 @@ TEST_P(WholeMatch, EndsWithEveryFinisherOnceInOrder) {
   plan.set = c.set;
   plan.players = c.players;
   plan.vsone = c.vs;
+  plan.manual_dice = false;
   {
     MatchResult r = play(plan, c.seed);
     ASSERT_TRUE(r.ended) << "stalled after " << r.frames << " frames";

@@ -17,19 +17,25 @@ namespace {
 // Home squares carry none: a piece at home is never a square's child (a square that is one
 // colour's home and another's resting square is that other colour's square).
 //
-//   board       set    shared       own          exit
-//   "ludo"      2      waypt4       waypt4       -        the set's highlight expects the local rows
-//   "ludon"     2n     waypoint     wayp3        waypointv2
-//   "ludos"     2s     waypoint     wayp3        waypointv2
-//   "ludosh"    2sh    waypointfek  waypointfek  -
-//   "ludogol2"  2gol   waypoint     wayp3        -
-//   "ludogol"   lsgol  waypt4       waypt4       -        the set's highlight expects the local rows
-//   "snk"       gol    waypt4       waypt4       -        one shared track: every square is shared
+//   board       set    shared     own        exit
+//   "ludo"      2      waypt4     waypt4     -
+//   "ludon"     2n     waypoint   waypoint   waypoint
+//   "ludos"     2s     waypoint   waypoint   waypoint
+//   "ludosh"    2sh    waypt4     waypt4     -
+//   "ludogol2"  2gol   waypt4     waypt4     -
+//   "ludogol"   lsgol  waypt4     waypt4     -
+//   "snk"       gol    waypt4     waypt4     -      (one shared track: every square is shared)
 //
-// The local rows suit pieces drawn small (object scale 0.3) with a large sprite root
-// (about 1.5): their scales run 1.25 down to 0.5 and their rows stay within a square.
-// waypt4 rather than wayp2 for its drawing orders: each piece gets its own block of
-// orders, so a piece behind never shows its mark through the one in front.
+// The rows follow the pieces' size. Most boards draw small piece objects (scale 0.3) with
+// a large sprite root (1.5): the local rows (scales 1.25 down to 0.5, offsets that turn
+// with the piece) keep a crowd within its square there, and the set-2 and lsgol highlights
+// look for the first offset of their two-piece row. The spiral boards "ludon" and "ludos"
+// draw pieces near scale 1 with a sprite root of 0.85, which the world rows (0.7 down to
+// 0.25, offsets in world units) suit. waypt4 and waypoint also give every piece its own
+// block of drawing orders, so a piece behind never shows its mark through the one in front.
+// On the spirals every colour walks every ring, and their captured pieces wait on the yard
+// exit point between the yard spots, where a short world row stays within the entry strip.
+// No board needs a corner layout: their grids and corners reach beyond these squares.
 struct LayoutPlan {
   LayoutKind shared;
   LayoutKind own;
@@ -39,12 +45,12 @@ struct LayoutPlan {
 LayoutPlan plan_for(BoardSet s) {
   using K = LayoutKind;
   switch (s) {
-    case BoardSet::S2: return {K::waypt4, K::waypt4, std::nullopt};
     case BoardSet::S2n:
-    case BoardSet::S2s: return {K::waypoint, K::wayp3, K::waypointv2};
-    case BoardSet::S2sh: return {K::waypointfek, K::waypointfek, std::nullopt};
-    case BoardSet::S2gol: return {K::waypoint, K::wayp3, std::nullopt};
-    case BoardSet::LsGol: return {K::waypt4, K::waypt4, std::nullopt};
+    case BoardSet::S2s: return {K::waypoint, K::waypoint, K::waypoint};
+    case BoardSet::S2:
+    case BoardSet::S2sh:
+    case BoardSet::S2gol:
+    case BoardSet::LsGol:
     case BoardSet::Gol: break;
   }
   return {K::waypt4, K::waypt4, std::nullopt};

@@ -9,6 +9,8 @@
 #include "common/types.hpp"
 #include "eng/world.hpp"
 #include "layouts/square_layout.hpp"
+#include "scenes/catalogue.hpp"
+#include "turn/admob.hpp"
 #include "turn/ludomanager.hpp"
 #include "turn/piece_base.hpp"
 
@@ -67,6 +69,33 @@ inline std::vector<Overlap> overlaps(ludo::ludomanager& m, float min_apart, int*
     }
   return out;
 }
+
+// A whole game world on one board scene, headless: the persistent state from a boot
+// scene first, as when the game opens, then the board, built and past its first frame.
+struct Board {
+  eng::HeadlessBackend backend;
+  eng::World world{backend};
+  ludo::GameHooks hooks;
+  ludo::ludomanager* manager = nullptr;
+
+  explicit Board(const std::string& scene, int players = 4, std::uint64_t seed = 1) {
+    ludo::register_scenes(world, hooks);
+    world.random().reseed(seed);
+    world.settings().set(ludo::key::kPlayers, players);
+    if (!world.has_scene(scene)) return;
+    world.add_scene("layout boot", [&](eng::World& w) { w.make("persistent").add<ludo::admob>().currentScene = scene; });
+    world.open_scene("layout boot");
+    world.run_frame(1.0 / 60, 0);
+    world.open_scene(scene);
+    world.run_frame(1.0 / 60, 0);
+    manager = ludo::ludomanager::ludoinstance.get();
+  }
+  bool winner_requested() const {
+    for (auto& s : world.scene_requests())
+      if (s == ludo::scene::kWinner) return true;
+    return false;
+  }
+};
 
 // Puts a piece onto a square as a resting piece gets there: standing on it, then its child.
 inline void rest_on(eng::Node& square, eng::Node& piece) {

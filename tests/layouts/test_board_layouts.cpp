@@ -5,31 +5,12 @@
 #include <map>
 
 #include "layouts/board_check.hpp"
-#include "scenes/catalogue.hpp"
-#include "turn/admob.hpp"
 
 using ludo::Colour;
+using layoutfx::Board;
 using layoutfx::board_scenes;
 
 namespace {
-
-struct Board {
-  eng::HeadlessBackend backend;
-  eng::World world{backend};
-  ludo::GameHooks hooks;
-  ludo::ludomanager* manager = nullptr;
-
-  explicit Board(const std::string& scene) {
-    ludo::register_scenes(world, hooks);
-    if (!world.has_scene(scene)) return;
-    world.add_scene("layout boot", [&](eng::World& w) { w.make("persistent").add<ludo::admob>().currentScene = scene; });
-    world.open_scene("layout boot");
-    world.run_frame(1.0 / 60, 0);
-    world.open_scene(scene);
-    world.run_frame(1.0 / 60, 0);
-    manager = ludo::ludomanager::ludoinstance.get();
-  }
-};
 
 // The colours with pieces on this board.
 std::vector<Colour> colours_of(ludo::ludomanager& m) {
@@ -41,8 +22,8 @@ std::vector<Colour> colours_of(ludo::ludomanager& m) {
 
 }  // namespace
 
-// Squares where several colours can rest carry a 16-piece layout; squares one colour
-// reaches carry at most a four-piece one; a square only ever reached as home carries none.
+// Every square a piece can rest on carries a layout, a 16-piece one where several colours
+// can rest; a square only ever reached as home carries none.
 TEST(BoardLayouts, EverySharedSquareCarriesASixteenPieceLayout) {
   int boards = 0;
   for (const std::string& scene : board_scenes()) {
@@ -69,7 +50,7 @@ TEST(BoardLayouts, EverySharedSquareCarriesASixteenPieceLayout) {
       }
     }
   }
-  EXPECT_GT(boards, 0);
+  EXPECT_EQ(boards, static_cast<int>(board_scenes().size()));
 }
 
 // Sixteen pieces of every colour there is, resting on one shared start square: each shows
@@ -97,5 +78,36 @@ TEST(BoardLayouts, CrowdOnAStartSquareShowsEveryPiece) {
       EXPECT_LT(std::hypot(d.x, d.y), 0.6f) << scene << " " << p->name();
     }
   }
-  EXPECT_GT(boards, 0);
+  EXPECT_EQ(boards, static_cast<int>(board_scenes().size()));
 }
+
+// An autoplayed match on each board: whenever pieces rest, no two of them show on one spot.
+class AutoplayedBoard : public testing::TestWithParam<std::string> {};
+
+TEST_P(AutoplayedBoard, NeverShowsTwoRestingPiecesOnOneSpot) {
+  const std::string& scene = GetParam();
+  const bool six = scene == ludo::scene::kBoardGol6 || scene == ludo::scene::kBoardSnake;
+  Board b(scene, six ? 6 : 4, 3);
+  if (!b.manager) GTEST_SKIP() << scene << " is not built yet";
+  ASSERT_TRUE(b.hooks.set_autoplay);
+  b.hooks.set_autoplay(true);
+  const std::set<eng::Node*> squares = layoutfx::path_squares(*b.manager);
+  int resting_frames = 0, crowded_frames = 0, found = 0;
+  for (int frame = 0; frame < 2400 && !b.winner_requested() && found < 3; ++frame) {
+    b.world.run_frame(1.0 / 60, -1);
+    int most = 0;
+    for (eng::Node* sq : squares) most = std::max(most, sq->child_count());
+    resting_frames += most > 0;
+    crowded_frames += most > 1;
+    for (auto& o : layoutfx::overlaps(*b.manager, 0.01f)) {
+      ++found;
+      ADD_FAILURE() << "frame " << frame << ": " << o.a << " on " << o.square_a << " and " << o.b << " on "
+                    << o.square_b << ", " << o.apart << " apart";
+    }
+  }
+  if (resting_frames == 0) GTEST_SKIP() << "no piece rested on a square: this board's pieces do not rest yet";
+  EXPECT_GT(crowded_frames, 0) << "no square ever held two pieces: the match showed the check nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, AutoplayedBoard, testing::ValuesIn(board_scenes()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });

@@ -35,9 +35,9 @@ TEST(LayoutsWithPieces, SetTwoNudgeFindsTheFirstOfATwoPieceStack) {
 // Pieces of two colours rest on one square while a third plays; when one of the two colours
 // gets the dice its piece leaves, and the other piece is spread alone.
 TEST(LayoutsWithPieces, APieceOnTurnLeavesAndTheOtherIsSpreadAlone) {
-  p4fx::Board4 b({ludo::BoardSet::S2n});
+  p4fx::Board4 b({ludo::BoardSet::S2gol});
   b.start();
-  const int k = 7;  // a safe square of red's, on the shared ring
+  const int k = 10;  // a safe square of red's, on the shared ring
   const int kg = b.index_on(Colour::Green, Colour::Red, k);
   ASSERT_GT(kg, 0);
   eng::Node& sq = b.square(Colour::Red, k);

@@ -1,6 +1,7 @@
 #include <map>
-#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "layouts/square_layout.hpp"
 #include "scenes/board_kit.hpp"
@@ -39,7 +40,7 @@ namespace {
 struct LayoutPlan {
   LayoutKind shared;
   LayoutKind own;
-  std::optional<LayoutKind> exit;
+  LayoutKind exit;
 };
 
 LayoutPlan plan_for(BoardSet s) {
@@ -53,42 +54,38 @@ LayoutPlan plan_for(BoardSet s) {
     case BoardSet::LsGol:
     case BoardSet::Gol: break;
   }
-  return {K::waypt4, K::waypt4, std::nullopt};
+  return {K::waypt4, K::waypt4, K::waypt4};
 }
+
+// The pieces of sets 2n and 2s look for their square from the yard exit point on; the
+// others from their start square, so nothing ever rests on their exit points.
+bool rests_on_exit(BoardSet s) { return s == BoardSet::S2n || s == BoardSet::S2s; }
 
 // What one square is to the colours whose paths hold it.
 struct SquareUse {
   int resting_colours = 0;  // colours whose pieces can rest on it as its children
-  bool exit = false;
+  bool exit = false;        // a colour's yard exit point
 };
 
 }  // namespace
 
 void place_square_layouts(BoardBuild& b) {
-  const std::uint8_t home = home_index(b.set);
+  const std::size_t home = home_index(b.set);
+  const std::size_t first = rests_on_exit(b.set) ? 0 : 1;
   const LayoutPlan plan = plan_for(b.set);
-  const bool rest_on_exit = plan.exit.has_value();  // only these sets' pieces attach to the exit point
 
   std::map<eng::Node*, SquareUse> use;
   std::vector<eng::Node*> order;  // squares in path order, each once
   for (const auto& path : b.paths) {
-    std::map<eng::Node*, bool> seen;  // a colour counts once per square
+    std::set<eng::Node*> seen;  // a colour counts once per square
     for (std::size_t i = 0; i < path.size(); ++i) {
       eng::Node* sq = path[i];
       if (!sq) continue;
       auto [it, fresh] = use.try_emplace(sq);
       if (fresh) order.push_back(sq);
-      SquareUse& u = it->second;
-      if (i == 0) {
-        u.exit = true;
-        if (rest_on_exit && !seen[sq]) {
-          seen[sq] = true;
-          ++u.resting_colours;
-        }
-      } else if (i < home && !seen[sq]) {
-        seen[sq] = true;
-        ++u.resting_colours;
-      }
+      if (i == 0) it->second.exit = true;
+      // A piece at home is never a square's child.
+      if (i >= first && i < home && seen.insert(sq).second) ++it->second.resting_colours;
     }
   }
 
@@ -100,9 +97,10 @@ void place_square_layouts(BoardBuild& b) {
       if (b.world) b.world->log().line("square layouts: " + sq->name() + " has children of its own, left bare");
       continue;
     }
-    LayoutKind k = plan.shared;
-    if (u.resting_colours == 1) k = u.exit && plan.exit ? *plan.exit : plan.own;
-    add_layout(*sq, k);
+    if (u.resting_colours > 1)
+      add_layout(*sq, plan.shared);
+    else
+      add_layout(*sq, u.exit ? plan.exit : plan.own);
   }
 }
 

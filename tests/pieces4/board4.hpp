@@ -12,6 +12,9 @@
 
 namespace p4fx {
 
+inline constexpr ludo::BoardSet kFourSets[] = {ludo::BoardSet::S2, ludo::BoardSet::S2n, ludo::BoardSet::S2s,
+                                               ludo::BoardSet::S2sh, ludo::BoardSet::S2gol};
+
 turnfx::DiceClass dice_of(ludo::BoardSet s);
 const char* set_name(ludo::BoardSet s);
 
@@ -25,6 +28,8 @@ struct Plan {
   bool yard_container = false;  // pieces start as children of a plain "yard" object
   // Runs at the end of the build, after the board's own set-up.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
+  // Attaches each piece's class; empty: the set's own class.
+  std::function<ludo::PieceBase&(eng::Node&, ludo::BoardSet, ludo::Colour)> piece_class;
 };
 
 inline Plan on(ludo::BoardSet s, int players = 4) {

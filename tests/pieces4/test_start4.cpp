@@ -11,8 +11,6 @@ using p4fx::Board4;
 
 namespace {
 
-constexpr BoardSet kSets[] = {BoardSet::S2, BoardSet::S2n, BoardSet::S2s, BoardSet::S2sh, BoardSet::S2gol};
-
 // Whether green and yellow play, by set and "plyr".
 bool green_plays(BoardSet s, int players) {
   bool green_only_at_2 = s == BoardSet::S2 || s == BoardSet::S2gol;
@@ -21,7 +19,7 @@ bool green_plays(BoardSet s, int players) {
 bool yellow_plays(int players) { return players != 2 && players != 3; }
 
 TEST(PieceStart, ColoursOutOfPlayByCount) {
-  for (BoardSet s : kSets)
+  for (BoardSet s : p4fx::kFourSets)
     for (int players = 0; players <= 6; ++players) {
       p4fx::Plan plan;
       plan.set = s;
@@ -48,7 +46,7 @@ TEST(PieceStart, ColoursOutOfPlayByCount) {
 }
 
 TEST(PieceStart, ComputerColoursKeepPieceFourAndTheirParents) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     plan.players = 4;
@@ -108,7 +106,7 @@ TEST(PieceStart, ModeFlagSourceBySet) {
 }
 
 TEST(PieceStart, BlueClearsTheQuickWinnerExceptOnSetTwo) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     Board4 b(plan);
@@ -122,7 +120,7 @@ TEST(PieceStart, BlueClearsTheQuickWinnerExceptOnSetTwo) {
 }
 
 TEST(PieceStart, SearchPendingAtStartExceptOnTheSpiralBoards) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     Board4 b(plan);

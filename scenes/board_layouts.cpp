@@ -1,6 +1,7 @@
 #include <map>
-#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "layouts/square_layout.hpp"
 #include "scenes/board_kit.hpp"
@@ -17,67 +18,74 @@ namespace {
 // Home squares carry none: a piece at home is never a square's child (a square that is one
 // colour's home and another's resting square is that other colour's square).
 //
-//   board       set    shared       own          exit
-//   "ludo"      2      waypt4       waypt4       -        local rows, as the set's highlight expects
-//   "ludon"     2n     waypoint     wayp3        waypointv2
-//   "ludos"     2s     waypoint     wayp3        waypointv2
-//   "ludosh"    2sh    waypointfek  waypointfek  -
-//   "ludogol2"  2gol   waypoint     wayp3        -
-//   "ludogol"   lsgol  wayp2        wayp2        -        local rows, as the set's highlight expects
-//   "snk"       gol    waypoint     waypoint     -        one shared track: every square is shared
+//   board       set    shared     own        exit
+//   "ludo"      2      waypt4     waypt4     -
+//   "ludon"     2n     waypoint   waypoint   waypoint
+//   "ludos"     2s     waypoint   waypoint   waypoint
+//   "ludosh"    2sh    waypt4     waypt4     -
+//   "ludogol2"  2gol   waypt4     waypt4     -
+//   "ludogol"   lsgol  waypt4     waypt4     -
+//   "snk"       gol    waypt4     waypt4     -      (one shared track: every square is shared)
+//
+// The rows follow the pieces' size. Most boards draw small piece objects (scale 0.3) with
+// a large sprite root (1.5): the local rows (scales 1.25 down to 0.5, offsets that turn
+// with the piece) keep a crowd within its square there, and the set-2 and lsgol highlights
+// look for the first offset of their two-piece row. The spiral boards "ludon" and "ludos"
+// draw pieces near scale 1 with a sprite root of 0.85, which the world rows (0.7 down to
+// 0.25, offsets in world units) suit. waypt4 and waypoint also give every piece its own
+// block of drawing orders, so a piece behind never shows its mark through the one in front.
+// On the spirals every colour walks every ring, and their captured pieces wait on the yard
+// exit point between the yard spots, where a short world row stays within the entry strip.
+// No board needs a corner layout: their grids and corners reach beyond these squares.
 struct LayoutPlan {
   LayoutKind shared;
   LayoutKind own;
-  std::optional<LayoutKind> exit;
+  LayoutKind exit;
 };
 
 LayoutPlan plan_for(BoardSet s) {
   using K = LayoutKind;
   switch (s) {
-    case BoardSet::S2: return {K::waypt4, K::waypt4, std::nullopt};
     case BoardSet::S2n:
-    case BoardSet::S2s: return {K::waypoint, K::wayp3, K::waypointv2};
-    case BoardSet::S2sh: return {K::waypointfek, K::waypointfek, std::nullopt};
-    case BoardSet::S2gol: return {K::waypoint, K::wayp3, std::nullopt};
-    case BoardSet::LsGol: return {K::wayp2, K::wayp2, std::nullopt};
+    case BoardSet::S2s: return {K::waypoint, K::waypoint, K::waypoint};
+    case BoardSet::S2:
+    case BoardSet::S2sh:
+    case BoardSet::S2gol:
+    case BoardSet::LsGol:
     case BoardSet::Gol: break;
   }
-  return {K::waypoint, K::waypoint, std::nullopt};
+  return {K::waypt4, K::waypt4, K::waypt4};
 }
+
+// The pieces of sets 2n and 2s look for their square from the yard exit point on; the
+// others from their start square, so nothing ever rests on their exit points.
+bool rests_on_exit(BoardSet s) { return s == BoardSet::S2n || s == BoardSet::S2s; }
 
 // What one square is to the colours whose paths hold it.
 struct SquareUse {
   int resting_colours = 0;  // colours whose pieces can rest on it as its children
-  bool exit = false;
+  bool exit = false;        // a colour's yard exit point
 };
 
 }  // namespace
 
 void place_square_layouts(BoardBuild& b) {
-  const std::uint8_t home = home_index(b.set);
+  const std::size_t home = home_index(b.set);
+  const std::size_t first = rests_on_exit(b.set) ? 0 : 1;
   const LayoutPlan plan = plan_for(b.set);
-  const bool rest_on_exit = plan.exit.has_value();  // only these sets' pieces attach to the exit point
 
   std::map<eng::Node*, SquareUse> use;
   std::vector<eng::Node*> order;  // squares in path order, each once
   for (const auto& path : b.paths) {
-    std::map<eng::Node*, bool> seen;  // a colour counts once per square
+    std::set<eng::Node*> seen;  // a colour counts once per square
     for (std::size_t i = 0; i < path.size(); ++i) {
       eng::Node* sq = path[i];
       if (!sq) continue;
       auto [it, fresh] = use.try_emplace(sq);
       if (fresh) order.push_back(sq);
-      SquareUse& u = it->second;
-      if (i == 0) {
-        u.exit = true;
-        if (rest_on_exit && !seen[sq]) {
-          seen[sq] = true;
-          ++u.resting_colours;
-        }
-      } else if (i < home && !seen[sq]) {
-        seen[sq] = true;
-        ++u.resting_colours;
-      }
+      if (i == 0) it->second.exit = true;
+      // A piece at home is never a square's child.
+      if (i >= first && i < home && seen.insert(sq).second) ++it->second.resting_colours;
     }
   }
 
@@ -89,9 +97,10 @@ void place_square_layouts(BoardBuild& b) {
       if (b.world) b.world->log().line("square layouts: " + sq->name() + " has children of its own, left bare");
       continue;
     }
-    LayoutKind k = plan.shared;
-    if (u.resting_colours == 1) k = u.exit && plan.exit ? *plan.exit : plan.own;
-    add_layout(*sq, k);
+    if (u.resting_colours > 1)
+      add_layout(*sq, plan.shared);
+    else
+      add_layout(*sq, u.exit ? plan.exit : plan.own);
   }
 }
 

@@ -50,11 +50,11 @@ TEST(SquareLayoutPlacement, SharedOwnExitAndHomeSquares) {
     const char *shared, *own, *exit;
   };
   for (const Row& r : {Row{ludo::BoardSet::S2, "waypt4", "waypt4", "none"},
-                       Row{ludo::BoardSet::S2n, "waypoint", "wayp3", "waypointv2"},
-                       Row{ludo::BoardSet::S2s, "waypoint", "wayp3", "waypointv2"},
-                       Row{ludo::BoardSet::S2sh, "waypointfek", "waypointfek", "none"},
-                       Row{ludo::BoardSet::LsGol, "wayp2", "wayp2", "none"},
-                       Row{ludo::BoardSet::Gol, "waypoint", "waypoint", "none"}}) {
+                       Row{ludo::BoardSet::S2n, "waypoint", "waypoint", "waypoint"},
+                       Row{ludo::BoardSet::S2s, "waypoint", "waypoint", "waypoint"},
+                       Row{ludo::BoardSet::S2sh, "waypt4", "waypt4", "none"},
+                       Row{ludo::BoardSet::LsGol, "waypt4", "waypt4", "none"},
+                       Row{ludo::BoardSet::Gol, "waypt4", "waypt4", "none"}}) {
     ToyBoard t(r.set);
     ludo::place_square_layouts(t.b);
     const std::string set = std::to_string(static_cast<int>(r.set));
@@ -73,6 +73,6 @@ TEST(SquareLayoutPlacement, SquareWithItsOwnChildrenStaysBare) {
   t.world.make("star", t.ring[0]);
   ludo::place_square_layouts(t.b);
   EXPECT_STREQ(layout_on(t.ring[0]), "none");
-  EXPECT_STREQ(layout_on(t.ring[1]), "waypoint");
+  EXPECT_STREQ(layout_on(t.ring[1]), "waypt4");
   EXPECT_TRUE(t.world.log().contains("square layouts: ring0 has children of its own, left bare"));
 }

@@ -8,6 +8,8 @@
 //     on one "Look" button; a "Hints" button shows or hides the path hints (their `changeToken`);
 //   - path hint markers (`indicatb`, `indicatr`, `indicaty`) on the four-colour boards;
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
+//   - on "ludogol", the seat hider (`ludogolHider`) takes away the progress chips of the colours that
+//     do not play at the player count the board was opened with;
 //   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "eng/view.hpp"
 #include "frontend/board_objects.hpp"
 #include "frontend/indicators.hpp"
+#include "frontend/seat_hider.hpp"
 #include "frontend/themes.hpp"
 #include "scenes/board_kit.hpp"
 #include "scenes/ui_kit.hpp"
@@ -361,6 +364,25 @@ void looks(BoardBuild& b, eng::Node* hints) {
   }
 }
 
+// Six-colour boards seat 2 (blue, red), 3 (and green), 4 (and yellow), 5 (and orange) or all six.
+void seat_hider(BoardBuild& b) {
+  if (!six_colour(b.set)) return;
+  eng::World& w = *b.world;
+  auto chips = [&](std::initializer_list<Colour> cs) {
+    std::vector<eng::Ref<eng::Node>> out;
+    for (Colour c : cs)
+      if (eng::Node* n = w.find(std::string(letter(c)) + " progress")) out.push_back(n);
+    return out;
+  };
+  auto two = chips({Colour::Green, Colour::Yellow, Colour::Orange, Colour::Violet});
+  if (two.empty()) return;
+  auto& h = w.make("seat hider").add<ludogolHider>();
+  h.twoplayer = std::move(two);
+  h.threeplayer = chips({Colour::Yellow, Colour::Orange, Colour::Violet});
+  h.fourplayer = chips({Colour::Orange, Colour::Violet});
+  h.i = w.settings().get(key::kPlayers);  // this opening of the board is laid out for that count
+}
+
 }  // namespace
 
 void add_board_extras(BoardBuild& b) {
@@ -375,6 +397,7 @@ void add_board_extras(BoardBuild& b) {
   piece_feet(b);
   sound_objects(b);
   looks(b, hints);
+  seat_hider(b);
 }
 
 }  // namespace ludo

@@ -62,6 +62,12 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   EXPECT_EQ(ind.position().z, 9.f);  // behind the dice
   // Four colours play: four arrows.
   EXPECT_EQ(shown_children(g.at("turn arrows")), 4);
+  if (name == scene::kBoardGol6) {
+    // The progress chips of the colours out of play at four players are taken away.
+    EXPECT_TRUE(g.at("y progress").active_flag());
+    EXPECT_FALSE(g.at("o progress").active_flag());
+    EXPECT_FALSE(g.at("v progress").active_flag());
+  }
 
   // The board picture spans the screen's width.
   eng::Camera* cam = g.world.main_camera();
@@ -82,7 +88,9 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
   EXPECT_EQ(g.world.settings().get(name), 1);
   for (const char* other : kBoards) {
-    if (other != name) EXPECT_EQ(g.world.settings().get(other), 0);
+    if (other != name) {
+      EXPECT_EQ(g.world.settings().get(other), 0);
+    }
   }
 
   // Opened again, the board comes back dark, its label agreeing.

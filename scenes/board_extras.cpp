@@ -8,9 +8,13 @@
 //     on one "Look" button; a "Hints" button shows or hides the path hints (their `changeToken`);
 //   - path hint markers (`indicatb`, `indicatr`, `indicaty`) on the four-colour boards;
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
+//   - on "ludogol", the seat hider (`ludogolHider`) takes away the progress chips of the colours that
+//     do not play at the player count the board was opened with;
 //   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
 //     air (`swalo`) while a captured piece walks home.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/types.hpp"
@@ -20,8 +24,10 @@
 #include "eng/view.hpp"
 #include "frontend/board_objects.hpp"
 #include "frontend/indicators.hpp"
+#include "frontend/seat_hider.hpp"
 #include "frontend/themes.hpp"
 #include "scenes/board_kit.hpp"
+#include "scenes/ui_kit.hpp"
 #include "turn/ludomanager.hpp"
 
 namespace ludo {
@@ -33,7 +39,7 @@ using eng::Vec3;
 namespace synth = eng::synth;
 
 // Drawing orders of the extras, between the board's own layers.
-constexpr int kOrderBackdrop = -100;
+constexpr int kOrderBackdrop = -200;
 constexpr int kOrderOverlay = -5;  // just over the board picture
 constexpr int kOrderHint = 8;
 constexpr int kOrderHalo = 9;
@@ -106,18 +112,12 @@ eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, con
   return n;
 }
 
-// A button at the top of the board's interface: anchored at (ax, 1), `x0`..`x1` pixels from it.
-eng::UiButton& top_button(eng::World& w, eng::Node& canvas, const std::string& name, const std::string& text,
-                          float ax, float x0, float x1, eng::UiLabel** label_out = nullptr) {
-  auto& n = w.make(name, &canvas);
-  n.add<eng::UiRect>(Vec2(ax, 1.f), Vec2(ax, 1.f), Vec2(x0, -64), Vec2(x1, -16));
-  n.add<eng::UiPicture>("", eng::Colour{0.16f, 0.18f, 0.24f, 0.92f}).corner = 14.f;
-  auto& l = w.make(name + " label", &n);
-  l.add<eng::UiRect>(Vec2(0.f), Vec2(1.f), Vec2(0.f), Vec2(0.f));
-  auto& lab = l.add<eng::UiLabel>(text, 24.f);
-  lab.bold = true;
-  if (label_out) *label_out = &lab;
-  return n.add<eng::UiButton>();
+// A button of the board's top rows (row 0 beside the quit button, row 1 below), at the left or right edge.
+eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, bool right, int row) {
+  float top = ui::banner_height(b.world->screen());
+  float y = -top - 34.f - 58.f * static_cast<float>(row);
+  return ui::button(*b.canvas, name, text, ui::at({right ? 1.f : 0.f, 1.f}, {right ? -62.f : 62.f, y}, {100, 48}),
+                    ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
 }
 
 eng::ClipRef chime() {
@@ -142,14 +142,29 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   root.add<dicepos>().dice = b.dice;
   // Children 0 blue, 1 green, 2 red, 3 yellow.
   for (Colour c : {Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow}) {
-    auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(1.5f), Vec3(0.f),
+    float size = 3.6f * b.dice->local_scale().x;
+    auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
                         tint_of(c), kOrderHalo);
     halo.set_active(false);
     place.items.push_back({&halo, c, Vec3(0.f), true});
   }
 }
 
-void turn_arrows(BoardBuild& b, AtCorners& place) {
+// Each colour's yard: the middle of its pieces' places at build time, and how far they spread.
+struct Yard {
+  Vec3 centre{0.f};
+  float radius = 0.f;
+};
+std::optional<Yard> yard_of(const std::vector<eng::Node*>& pieces) {
+  if (pieces.empty()) return std::nullopt;
+  Yard y;
+  for (eng::Node* p : pieces) y.centre += p->position();
+  y.centre /= static_cast<float>(pieces.size());
+  for (eng::Node* p : pieces) y.radius = std::max(y.radius, glm::length(p->position() - y.centre));
+  return y;
+}
+
+void turn_arrows(BoardBuild& b) {
   eng::World& w = *b.world;
   auto& holder = w.make("turn arrows");
   auto& a = holder.add<aroow>();
@@ -160,21 +175,25 @@ void turn_arrows(BoardBuild& b, AtCorners& place) {
   };
   const Slot slots[] = {{Colour::Blue, &a.bd, &a.ba}, {Colour::Yellow, &a.yd, &a.ya}, {Colour::Red, &a.rd, &a.ra},
                         {Colour::Green, &a.gd, &a.ga}};
+  const Vec3 middle = b.board ? b.board->position() : Vec3(0.f);
   for (const Slot& s : slots) {
     auto& list = b.pieces[idx(s.c)];
     if (list.size() == 4) *s.follows = list[3];  // piece 4 plays while its colour is in play
-    // Beside the corner, on the board's side, pointing at where the dice stands.
     auto& arrow = w.make(std::string("arrow ") + std::string(colour_name(s.c)), &holder);
-    arrow.add<eng::SpriteView>("arrow", Vec2(0.55f), kOrderArrow).set_colour(tint_of(s.c));
+    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(tint_of(s.c));
     arrow.set_active(false);
     *s.arrow = &arrow;
-    float side = (s.c == Colour::Blue || s.c == Colour::Green) ? 1.f : -1.f;  // left corners point left
-    arrow.set_local_rotation(eng::euler_deg({0, 0, side > 0 ? 180.f : 0.f}));
-    place.items.push_back({&arrow, s.c, Vec3(0.85f * side, 0.f, -0.5f), false});
+    // Over the yard's edge away from the board's middle (above it where the yards stand in
+    // one row along the bottom), pointing into the yard.
+    std::optional<Yard> y = yard_of(list);
+    if (!y) continue;
+    float side = b.scene == scene::kBoardSnake || y->centre.y >= middle.y ? 1.f : -1.f;
+    arrow.set_position(y->centre + Vec3(0.f, side * (y->radius + 0.42f), -1.f));
+    arrow.set_local_rotation(eng::euler_deg({0, 0, side > 0 ? -90.f : 90.f}));
   }
   if (b.canvas) {
     eng::Ref<aroow> ref(&a);
-    top_button(w, *b.canvas, "menu button", "Menu", 0.f, 16, 132).clicked.add([ref] {
+    top_button(b, "home button", "Home", false, 1).clicked.add([ref] {
       if (aroow* r = ref.get()) r->menura();
     });
   }
@@ -237,12 +256,20 @@ void piece_feet(BoardBuild& b) {
 void sound_objects(BoardBuild& b) {
   eng::World& w = *b.world;
   auto clip = chime();
-  // A chime where a colour's path begins (square 1).
-  for (Colour c : kAllColours) {
-    const auto& path = b.paths[idx(c)];
-    if (path.size() < 2) continue;
-    auto& n = w.make(std::string("start chime ") + std::string(colour_name(c)));
-    n.set_position(path[1]->position() + Vec3(0.f, 0.f, 0.4f));
+  // A chime at the foot of each ladder drawn on "snk"; elsewhere where each colour's path begins.
+  std::vector<eng::Node*> spots;
+  if (b.scene == scene::kBoardSnake) {
+    const auto& track = b.paths[idx(Colour::Blue)];
+    for (std::size_t square : {4, 13, 33, 42, 50, 62, 74})
+      if (square < track.size()) spots.push_back(track[square]);
+  } else {
+    for (Colour c : kAllColours)
+      if (b.paths[idx(c)].size() >= 2) spots.push_back(b.paths[idx(c)][1]);
+  }
+  int i = 0;
+  for (eng::Node* spot : spots) {
+    auto& n = w.make("chime " + std::to_string(i++));
+    n.set_position(spot->position() + Vec3(0.f, 0.f, 0.4f));
     n.add<eng::BoxArea>(Vec3(0.15f, 0.15f, 0.3f)).trigger = true;
     auto& src = n.add<eng::SoundSource>();
     src.set_clip(clip);
@@ -280,13 +307,13 @@ void looks(BoardBuild& b, eng::Node* hints) {
       if (eng::Node* t = p ? tree::trail(*p) : nullptr)
         if (auto* tv = t->find<eng::TrailView>()) trails.push_back(tv);
   if (!b.canvas) return;
-  eng::UiLabel* label = nullptr;
-  auto& look_button = top_button(w, *b.canvas, "look button", "", 1.f, -132, -16, &label);
+  auto& look_button = top_button(b, "look button", "", true, 0);
+  eng::UiLabel* label = look_button.node().find<eng::UiLabel>();
   eng::Ref<darkTheme> dref(&dt);
   look_button.clicked.add([dref] {
     if (darkTheme* d = dref.get()) d->OnClicked();
   });
-  eng::UiButton* hints_button = hints ? &top_button(w, *b.canvas, "hints button", "Hints", 1.f, -256, -140) : nullptr;
+  eng::UiButton* hints_button = hints ? &top_button(b, "hints button", "Hints", true, 1) : nullptr;
   if (has_progress_labels(b.set)) {
     // The progress labels: white on the dark board, black on the light one. This switch's
     // overlay is a dim layer over the board, shown in the dark look.
@@ -337,6 +364,25 @@ void looks(BoardBuild& b, eng::Node* hints) {
   }
 }
 
+// Six-colour boards seat 2 (blue, red), 3 (and green), 4 (and yellow), 5 (and orange) or all six.
+void seat_hider(BoardBuild& b) {
+  if (!six_colour(b.set)) return;
+  eng::World& w = *b.world;
+  auto chips = [&](std::initializer_list<Colour> cs) {
+    std::vector<eng::Ref<eng::Node>> out;
+    for (Colour c : cs)
+      if (eng::Node* n = w.find(std::string(letter(c)) + " progress")) out.push_back(n);
+    return out;
+  };
+  auto two = chips({Colour::Green, Colour::Yellow, Colour::Orange, Colour::Violet});
+  if (two.empty()) return;
+  auto& h = w.make("seat hider").add<ludogolHider>();
+  h.twoplayer = std::move(two);
+  h.threeplayer = chips({Colour::Yellow, Colour::Orange, Colour::Violet});
+  h.fourplayer = chips({Colour::Orange, Colour::Violet});
+  h.i = w.settings().get(key::kPlayers);  // this opening of the board is laid out for that count
+}
+
 }  // namespace
 
 void add_board_extras(BoardBuild& b) {
@@ -345,12 +391,13 @@ void add_board_extras(BoardBuild& b) {
   auto& place = w.make("corner placement").add<AtCorners>();
   fit_camera(b);
   if (b.dice) turn_indicator(b, place);
-  turn_arrows(b, place);
+  turn_arrows(b);
   eng::Node* hints = path_hints(b);
   trail_colours(b);
   piece_feet(b);
   sound_objects(b);
   looks(b, hints);
+  seat_hider(b);
 }
 
 }  // namespace ludo

@@ -85,9 +85,9 @@ void splash_effects(ScreenBuild& s, const View& v) {
 void menu_effects(ScreenBuild& s, const View& v) {
   eng::World& w = *s.world;
   auto& deco = w.make("menu effects");
-  auto& dice = sprite(w, "rocking dice", &deco, "dice_6", 0.8f, v.at(-0.74f, 0.86f));
+  auto& dice = sprite(w, "rocking dice", &deco, "dice_6", 0.8f, v.at(-0.74f, 0.75f));
   dice.add<rota>();
-  auto& star = sprite(w, "pulsing star", &deco, "twinkle", 0.7f, v.at(0.76f, 0.86f), {1.f, 0.85f, 0.3f, 1});
+  auto& star = sprite(w, "pulsing star", &deco, "twinkle", 0.7f, v.at(0.76f, 0.75f), {1.f, 0.85f, 0.3f, 1});
   auto& pulse = star.add<sca>();
   pulse.ini = Vec3(0.8f);
   pulse.last = Vec3(1.2f);
@@ -123,19 +123,19 @@ void winner_effects(ScreenBuild& s, const View& v) {
   }
   fireworks.add<firwa>();
   // Sparkles round the edges.
-  const float spots[][2] = {{-0.8f, 0.5f}, {0.82f, 0.35f}, {-0.75f, -0.45f}, {0.8f, -0.6f}};
+  const float spots[][2] = {{-0.84f, 0.8f}, {0.84f, 0.8f}, {-0.86f, 0.2f}, {0.86f, 0.22f}};
   int i = 0;
   for (auto& p : spots) sprite(w, "sparkle " + std::to_string(i++), nullptr, "twinkle", 0.45f, v.at(p[0], p[1])).add<fusfus1>();
   // The reward: the lock shows for a moment and hides itself; then the gift grows, spins and vanishes.
-  auto& gift = sprite(w, "reward gift", nullptr, "gift", 0.7f, v.at(-0.72f, -0.84f));
-  auto& lock = sprite(w, "reward lock", nullptr, "lock", 0.45f, v.at(-0.72f, -0.84f, 0.5f), {1, 1, 1, 1}, 31);
+  // The gift's picture is small: the vanish grows it to five times its size first.
+  auto& gift = sprite(w, "reward gift", nullptr, "gift", 0.16f, v.at(0.74f, 0.5f));
+  auto& lock = sprite(w, "reward lock", nullptr, "lock", 0.5f, v.at(0.74f, 0.5f, 0.5f), {1, 1, 1, 1}, 31);
   lock.add<disablme>();
-  gift.set_local_scale(0.5f);
   gift.add<lockGayb>().lck = &lock;
   // A coin that flies onto the cup and rides on it.
-  auto& cup = sprite(w, "reward cup", nullptr, "cup", 0.8f, v.at(0.72f, -0.84f));
+  auto& cup = sprite(w, "reward cup", nullptr, "cup", 0.6f, v.at(-0.74f, 0.5f));
   cup.add<rota>();
-  auto& coin = sprite(w, "reward coin", nullptr, "coin", 0.35f, v.at(-1.2f, 1.2f, 0.5f), {1, 1, 1, 1}, 32);
+  auto& coin = sprite(w, "reward coin", nullptr, "coin", 0.35f, v.at(-0.2f, 1.2f, 0.5f), {1, 1, 1, 1}, 32);
   auto& fly = coin.add<myps>();
   fly.gg = &cup;
   fly.gogo = true;

@@ -143,6 +143,9 @@ void DesktopBackend::poll(World& world) {
         if (ev.button.button == SDL_BUTTON_LEFT)
           world.release(box.to_screen_clamped(m.window_to_drawable(ev.button.x, ev.button.y)));
         break;
+      case SDL_MOUSEMOTION:
+        world.pointer_moved(box.to_screen(m.window_to_drawable(ev.motion.x, ev.motion.y)));
+        break;
       case SDL_KEYDOWN:
         if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           world.back_key();
@@ -159,6 +162,7 @@ void DesktopBackend::poll(World& world) {
             if (m.minimised) world.pause(false);
             m.minimised = false;
             break;
+          case SDL_WINDOWEVENT_LEAVE: world.pointer_moved(std::nullopt); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: world.focus(true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: world.focus(false); break;
           default: break;

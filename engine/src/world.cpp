@@ -431,8 +431,14 @@ void World::drop_dead_routines() {
 
 // ---------------------------------------------------------------- input
 
-void World::press(Vec2 px) { input_.push_back({Pending::Press, px, false}); }
-void World::release(Vec2 px) { input_.push_back({Pending::Release, px, false}); }
+void World::press(Vec2 px) {
+  pointer_ = px;
+  input_.push_back({Pending::Press, px, false});
+}
+void World::release(Vec2 px) {
+  pointer_ = px;
+  input_.push_back({Pending::Release, px, false});
+}
 void World::back_key() { input_.push_back({Pending::Back, {}, true}); }
 void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }

@@ -48,7 +48,7 @@ TEST(AppProgram, HeadlessFramesWithJson) {
   std::string d = data_dir();
   Ran r = run_program("--headless --frames 60 --json --seed 7 --mode vs --data-dir '" + d + "'");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"empty\"],\"final_scene\":\"empty\","
+  EXPECT_EQ(r.out.rfind("{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"splash\"],\"final_scene\":\"splash\","
                         "\"reason\":\"frames\",\"settings\":{},\"seed\":7,"
                         "\"persistent\":{\"currentScene\": \"ludo\", \"vsone\": true, \"owin\": [], "
                         "\"kills\": {\"brcount\": 0, ",

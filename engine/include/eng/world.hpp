@@ -106,6 +106,12 @@ class World {
   void back_key();
   void pause(bool paused);
   void focus(bool focused);
+  // The pointer where it was last seen over the screen (moves, presses, releases); unset once it left.
+  void pointer_moved(std::optional<Vec2> px) { pointer_ = px; }
+  std::optional<Vec2> pointer() const { return pointer_; }
+  // The interface element a press holds now, and the one a press at px would take (for button looks).
+  const UiRect* pressed_ui() const { return pressed_ui_.get(); }
+  const UiRect* ui_at(Vec2 px) const { return pick_ui(px); }
   // The screen point at the centre of an object: its UI rectangle, or its world position.
   std::optional<Vec2> screen_point_of(const Node& n) const;
 
@@ -189,6 +195,7 @@ class World {
   std::vector<Ref<UiRect>> clicks_;
   std::vector<std::pair<const void*, const void*>> overlapping_;
   Vec2 last_screen_{0, 0};
+  std::optional<Vec2> pointer_;
 
   std::vector<SoundEvent> sounds_;
   std::vector<std::string> errors_;

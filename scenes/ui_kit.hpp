@@ -1,0 +1,116 @@
+#pragma once
+// A small kit for building interface screens in code with one look: a
+// camera, canvases, panels, labels, pictures and buttons that react to the
+// pointer. Sizes are pixels of the 540 x 960 logical screen.
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/feature.hpp"
+#include "eng/handle.hpp"
+#include "eng/math.hpp"
+#include "eng/node.hpp"
+#include "eng/ui.hpp"
+#include "eng/world.hpp"
+
+namespace ludo::ui {
+
+// The palette.
+namespace tone {
+inline constexpr eng::Colour kBackground{0.075f, 0.09f, 0.14f, 1};
+inline constexpr eng::Colour kPanel{0.14f, 0.17f, 0.25f, 0.97f};
+inline constexpr eng::Colour kPanelLight{0.2f, 0.24f, 0.34f, 1};
+inline constexpr eng::Colour kShade{0.02f, 0.03f, 0.06f, 0.72f};
+inline constexpr eng::Colour kText{0.96f, 0.97f, 1.f, 1};
+inline constexpr eng::Colour kMuted{0.68f, 0.73f, 0.83f, 1};
+inline constexpr eng::Colour kDarkText{0.1f, 0.12f, 0.17f, 1};
+inline constexpr eng::Colour kAccent{0.99f, 0.76f, 0.2f, 1};  // gold
+inline constexpr eng::Colour kGo{0.22f, 0.7f, 0.4f, 1};
+inline constexpr eng::Colour kStop{0.86f, 0.3f, 0.3f, 1};
+inline constexpr eng::Colour kQuiet{0.3f, 0.35f, 0.47f, 1};
+}  // namespace tone
+
+// The game's colour for a player colour, for buttons and markers.
+eng::Colour colour_of(Colour c);
+eng::Colour mix(eng::Colour a, eng::Colour b, float t);  // t = 0: a, t = 1: b; alpha from a
+
+// Where an element sits in its parent.
+struct Rect {
+  eng::Vec2 anchor_min{0.5f}, anchor_max{0.5f}, offset_min{-50.f}, offset_max{50.f};
+};
+// A box of `size` whose centre lies `offset` pixels from the anchor point.
+Rect at(eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size);
+// A box centred `from_top` pixels below the parent's top edge, `dx` right of its middle.
+Rect from_top(float from_top, eng::Vec2 size, float dx = 0);
+// The whole parent, less `inset` pixels on every side.
+Rect fill(float inset = 0);
+// A band across the parent's width, less `side` pixels on each side.
+Rect band(float from_top, float height, float side = 0);
+// The height of the advert strip along the top of the screen; keep it clear.
+float banner_height(eng::Vec2 screen);
+
+// A camera for a screen that shows only the interface (or little else).
+eng::Node& camera(eng::World& w, eng::Colour background = tone::kBackground, float half_height = 5.f);
+eng::Node& canvas(eng::World& w, const std::string& name = "canvas", int order = 0);
+
+// An element with a rectangle and nothing drawn.
+eng::Node& group(eng::Node& parent, const std::string& name, Rect r);
+// A plain rounded panel (it takes presses, so what lies behind it is not pressed).
+eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
+                 float corner = 18.f);
+// A full-screen shade behind a dialog.
+eng::Node& shade(eng::Node& parent, const std::string& name);
+eng::Node& picture(eng::Node& parent, const std::string& name, const std::string& image, Rect r,
+                   eng::Colour tint = {1, 1, 1, 1});
+eng::UiLabel& label(eng::Node& parent, const std::string& name, const std::string& text, Rect r,
+                    float size = 28.f, eng::Colour c = tone::kText, bool bold = false);
+
+struct ButtonStyle {
+  eng::Colour face = tone::kAccent;
+  eng::Colour text = tone::kDarkText;
+  float font = 28.f;
+  bool bold = true;
+  float corner = 16.f;
+};
+inline ButtonStyle style(eng::Colour face, eng::Colour text = tone::kDarkText, float font = 28.f) {
+  return {face, text, font, true, 16.f};
+}
+// A button named `name` with its text on the same object: rectangle, plain
+// rounded face, text, button and the pointer feedback.
+eng::UiButton& button(eng::Node& parent, const std::string& name, const std::string& text, Rect r,
+                      ButtonStyle s = {});
+
+// A dialog: a full-screen shade (child 0 of the returned object) holding a
+// card with a title and a message; add buttons to the card (`card_of`).
+// Built inactive.
+eng::Node& dialog(eng::Node& parent, const std::string& name, const std::string& title,
+                  const std::string& message, float card_height = 330.f);
+eng::Node& card_of(eng::Node& dialog);
+// A row of buttons along the bottom of a dialog card: slot i of n.
+Rect card_button(int i, int n, float height = 64.f);
+
+// The loading panel: a full-screen object carrying the loadingPanl component,
+// built inactive. Child 0 the card, child 1 the bar (its child 0 the
+// percentage text, children 2 and 3 the two dice pictures shown in turn).
+eng::Node& loading_panel(eng::Node& parent, const std::string& name = "loading");
+
+// Pointer feedback of a button: lighter under the pointer, darker and a little
+// smaller while pressed, a short flash when clicked; `selected` keeps it lit.
+class ButtonLook : public eng::Script {
+ public:
+  const char* kind() const override { return "button look"; }
+  eng::Colour face{1, 1, 1, 1};
+  bool selected = false;
+  eng::Ref<eng::Node> covered_by;  // while this is active the button looks off (a dialog over it)
+  void started() override;
+  void each_frame() override;
+  enum class State { Normal, Hover, Pressed, Selected, Off };
+  State state() const { return state_; }
+
+ private:
+  void apply();
+  State state_ = State::Normal;
+  float flash_ = 0;
+  eng::Colour text_{1, 1, 1, 1};
+};
+
+}  // namespace ludo::ui

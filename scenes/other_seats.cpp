@@ -49,7 +49,7 @@ class Replay : public eng::Script {
 
 void build_seats(eng::World& w) {
   Frame f = frame(w, "Seats", "Who plays at your last player count");
-  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(f.top + 330, {460, 400}), ui::tone::kPanel, 26);
+  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(f.top + 340, {460, 440}), ui::tone::kPanel, 26);
   auto& c = panel.add<addremoveplayer>();
   c.addremovePanl = &panel;
   struct Seat { Colour colour; const char* name; eng::Ref<eng::Node>* slot; void (addremoveplayer::*flip)(); };
@@ -59,6 +59,7 @@ void build_seats(eng::World& w) {
                              {Colour::Green, "Green", &c.gbtn, &addremoveplayer::addremg}}};
   for (std::size_t k = 0; k < seats.size(); ++k) {
     const Seat& s = seats[k];
+    const std::string key(colour_name(s.colour));  // "blue", ...
     float y = 34 + 84.f * static_cast<float>(k);
     auto& row = ui::panel(panel, std::string(s.name) + " seat", ui::band(y, 70, 20), ui::tone::kPanelLight, 18);
     ui::panel(row, std::string(s.name) + " chip", ui::at({0.f, 0.5f}, {40, 0}, {40, 40}), ui::colour_of(s.colour), 20);
@@ -66,21 +67,22 @@ void build_seats(eng::World& w) {
               ui::tone::kText, true)
         .align = eng::TextAlign::Left;
     // The button: child 0 its ring, child 1 its label.
-    auto& b = ui::button(row, std::string(s.name) + " mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 54}),
+    auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 54}),
                          ui::style(ui::colour_of(s.colour), ui::tone::kDarkText, 34));
-    ui::panel(b.node(), std::string(s.name) + " ring", ui::fill(4), {1, 1, 1, 0.18f}, 14);
-    ui::label(b.node(), std::string(s.name) + " label", "?", ui::fill(), 40, ui::tone::kDarkText, true);
+    auto& ring = ui::panel(b.node(), key + "-ring", ui::fill(4), {1, 1, 1, 0.18f}, 14);
+    ring.find<eng::UiRect>()->blocks_taps = false;  // presses go to the button
+    ui::label(b.node(), key + "-label", "?", ui::fill(), 40, ui::tone::kDarkText, true);
     *s.slot = &b.node();
     on_click(b, c, [fn = s.flip](addremoveplayer& p) { (p.*fn)(); });
   }
   ui::label(panel, "seats hint", "- plays, + stays free. Tap to mark a seat; marks stay on this screen.",
-            ui::band(372, 56, 24), 18, ui::tone::kMuted);
+            ui::band(374, 52, 24), 18, ui::tone::kMuted);
 
   auto& replay = w.make("replay").add<Replay>();
   replay.nav = f.nav;
-  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(f.top + 560, {460, 32}), 22,
+  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(f.top + 594, {460, 32}), 22,
                               ui::tone::kAccent, true);
-  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(f.top + 640, {300, 76}),
+  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(f.top + 668, {300, 76}),
                            ui::style(ui::tone::kGo, ui::tone::kText, 30));
   replay.button = &again;
   on_click(again, replay, [](Replay& r) { r.play(); });
@@ -94,13 +96,15 @@ void build_seat_winner(eng::World& w) {
   auto& seat = ui::label(card, "seat number", "\xE2\x80\x93", ui::band(170, 130, 20), 120, ui::tone::kText, true);
   ui::label(card, "seat key", "1 blue  \xC2\xB7  2 red  \xC2\xB7  3 green  \xC2\xB7  4 yellow", ui::band(312, 40, 20), 19,
             ui::tone::kMuted);
+  ui::label(*f.canvas, "seat none", "A dash: no quick win recorded at this player count.",
+            ui::from_top(f.top + 540, {440, 56}), 18, ui::tone::kMuted);
   auto& sw = card.add<swinr>();
   sw.txt1 = &seat;
   f.nav->back_key = false;  // the screen's own back key leads home
-  auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 600, {200, 70}, -110),
+  auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 630, {200, 70}, -110),
                            ui::style(ui::tone::kAccent, ui::tone::kDarkText, 28));
   on_click(again, sw, [](swinr& s) { s.Reloadra(); });
-  auto& home = ui::button(*f.canvas, "seat home", "Home", ui::from_top(f.top + 600, {200, 70}, 110),
+  auto& home = ui::button(*f.canvas, "seat home", "Home", ui::from_top(f.top + 630, {200, 70}, 110),
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 28));
   on_click(home, sw, [](swinr& s) { s.homera(); });
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/types.hpp"
+#include "eng/ui.hpp"
 #include "eng/world.hpp"
+#include "frontend/seat_winner.hpp"
 #include "scenes/catalogue.hpp"
 
 namespace {
@@ -55,6 +57,12 @@ struct Game {
       seconds(0.3);
     }
     ASSERT_TRUE(shown("result panel"));
+    // The match's winner is the stored winner the result is tinted by.
+    int code = w.settings().get(ludo::key::kWinner1);
+    auto* text = node("result text")->find<eng::UiLabel>();
+    EXPECT_EQ(text->text(), code == 1 ? "You win!" : "Computer wins");
+    EXPECT_EQ(text->colour(), ludo::seat_colour(code == 1 ? 1 : 2));
+    EXPECT_TRUE(code == 1 || code == 2) << code;
     seconds(3);  // the coins fly to the total and hide
     EXPECT_FALSE(shown("coin reward"));
   }

@@ -142,6 +142,7 @@ void add_menu_extras(ScreenBuild& s, eng::Node& menu) {
     }
   }
 
+  menu.add<showchad>();
   auto& gate = menu.add<disablsuchna>();
   gate.instruc_panl = &instructions(top, gate);
   gate.termspanel = &terms_panel(top);

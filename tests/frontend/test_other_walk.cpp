@@ -77,6 +77,11 @@ void accept_terms(Game& g) {
   g.click("terms accept");
   EXPECT_FALSE(g.shown("terms panel"));
   EXPECT_EQ(g.w.settings().get(ludo::key::kTerms), 1);
+  EXPECT_EQ(g.w.settings().get(ludo::key::kShowAd), 1);
+  int clicks = 0;
+  for (const auto& e : g.w.sounds()) clicks += e.clip == "click";
+  // The refused accept clicks; the accepting one hides its own row before its click sound.
+  EXPECT_EQ(clicks, 1);
 }
 
 void no_errors(Game& g) {

@@ -45,6 +45,7 @@ std::string usage() {
       "  --until-scene NAME  stop when a load of scene NAME is requested\n"
       "  --script FILE       drive the game from a script (see below)\n"
       "  --data-dir DIR      where the settings and screenshots are kept\n"
+      "  --autoplay          let the game play itself (as the script line autoplay on)\n"
       "  --json              print a JSON summary of the run on exit\n"
       "  --verbose           echo the debug log on stderr\n"
       "  --help              show this text\n"
@@ -81,6 +82,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", Arity::Value},        {"--frames", Arity::Value},    {"--max-seconds", Arity::Value},
     {"--until-scene", Arity::Value}, {"--script", Arity::Value},    {"--data-dir", Arity::Value},
     {"--json", Arity::Flag},         {"--verbose", Arity::Flag},    {"--help", Arity::Flag},
+    {"--autoplay", Arity::Flag},
 };
 
 const OptionInfo* find_option(std::string_view name) {
@@ -96,6 +98,7 @@ std::string apply(Options& o, std::string_view name, const std::string& v) {
   if (name == "--headless") o.headless = true;
   else if (name == "--offscreen") o.offscreen = true;
   else if (name == "--json") o.json = true;
+  else if (name == "--autoplay") o.autoplay = true;
   else if (name == "--verbose") o.verbose = true;
   else if (name == "--scene" || name == "--until-scene" || name == "--script" || name == "--data-dir") {
     if (v.empty()) return std::string(name) + " needs a non-empty value";

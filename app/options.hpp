@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::string> script;
   std::optional<std::string> data_dir;
   bool json = false;
+  bool autoplay = false;                   // the built-in player, from the first frame
   bool verbose = false;
 };
 

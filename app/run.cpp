@@ -166,6 +166,14 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
   if (!o.seed) err << "seed: " << seed << "\n";
   w.random().reseed(seed);
 
+  if (o.autoplay) {
+    if (!hooks.set_autoplay) {
+      err << "ludo: --autoplay: this game has no built-in player\n";
+      return 2;
+    }
+    hooks.set_autoplay(true);
+  }
+
   for (const auto& [k, v] : o.sets) w.settings().set(k, v);
   if (o.players) w.settings().set(key::kPlayers, *o.players);
 

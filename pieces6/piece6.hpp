@@ -24,6 +24,8 @@ inline constexpr PieceTraits lsygol = piece_row("lsygol", BoardSet::LsGol, Colou
 class Piece6 : public PieceBase {
  public:
   using PieceBase::PieceBase;
+  // Local position of the sprite root once the piece is home.
+  eng::Vec3 mylastpos{0.f};
 };
 
 // Set gol (shared track, home 100).
@@ -77,5 +79,8 @@ class lsygol : public Piece6 {
  public:
   lsygol() : Piece6(piece_traits::lsygol) {}
 };
+
+// Adds the class of set s (gol or lsgol) and colour c to a piece object.
+Piece6& add_piece6(eng::Node& n, BoardSet s, Colour c);
 
 }  // namespace ludo

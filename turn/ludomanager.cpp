@@ -105,6 +105,7 @@ void ludomanager::started() {
 
   sbgo = srgo = sggo = sygo = sogo = svgo = false;
   goback = false;
+  walks = 0;
 }
 
 void ludomanager::destroying() {

@@ -33,8 +33,18 @@ class ludomanager : public eng::Script {
   eng::Vec3 bpos{0.f}, rpos{0.f}, gpos{0.f}, ypos{0.f}, opos{0.f}, vpos{0.f};
   // The match manager of the current board scene; empty once that object is gone.
   static eng::Ref<ludomanager> ludoinstance;
-  // Walking-home flag: a captured piece walks back to its yard.
+  // Walking-home flag: a captured piece walks back to its yard. It follows the
+  // count of send-home walks running: true while any of them runs.
   bool goback = false;
+  int walks = 0;
+  void walk_started() {
+    ++walks;
+    goback = true;
+  }
+  void walk_ended() {
+    if (walks > 0) --walks;
+    goback = walks > 0;
+  }
   // Rolled flags.
   bool sbgo = false, srgo = false, sggo = false, sygo = false, sogo = false, svgo = false;
   eng::Ref<eng::Node> bd;

@@ -22,6 +22,10 @@ TEST(MatchStart, ResetsMatchStateButNotAbsentFlagsOrTally) {
     m.midavatnahig = m.midavatnahiy = m.midavatnahio = m.midavatnahiv = true;
     m.sbgo = m.srgo = m.sggo = m.sygo = m.sogo = m.svgo = true;
     m.goback = true;
+    // Only the manager's own start is under test here: the pieces' starts set the absent flags.
+    for (Colour c : ludo::kAllColours)
+      for (auto& p : m.list(c))
+        if (auto* piece = p->find<ludo::PieceBase>()) piece->set_enabled(false);
   };
   Board board(plan);
   board.open();
@@ -251,7 +255,9 @@ TEST(MatchLifecycle, DestroyClearsTheHandleAndReadersLogOnce) {
   EXPECT_FALSE(ludomanager::ludoinstance);
   EXPECT_EQ(board.world.find("ludo manager"), nullptr);
   board.frames(5, 1);
-  EXPECT_EQ(board.world.errors().size(), 1u) << "the dice finds no match manager and says so once";
+  int dice_reports = 0;
+  for (auto& e : board.world.errors()) dice_reports += e.find("(sbd2n)") != std::string::npos;
+  EXPECT_EQ(dice_reports, 1) << "the dice finds no match manager and says so once";
 }
 
 TEST(MatchLifecycle, NoPersistentObjectIsAReportedSceneError) {

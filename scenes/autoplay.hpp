@@ -1,0 +1,35 @@
+#pragma once
+// The built-in player: for the colour on turn it taps the dice when the dice
+// waits for a tap, and taps one of the offered pieces when pieces are offered.
+// It taps through the world's own press and release, like a person, and draws
+// its choices from a random stream of its own, so the game's draws stay as they are.
+#include <cstdint>
+
+#include "eng/feature.hpp"
+#include "eng/random.hpp"
+#include "eng/world.hpp"
+
+namespace ludo {
+
+class Autoplay : public eng::Script {
+ public:
+  const char* kind() const override { return "autoplay"; }
+  // The one player of this world, on an object kept across scenes; made on first use
+  // and seeded from the game's seed.
+  static Autoplay& install(eng::World& w);
+
+  void set_on(bool on) { on_ = on; }
+  bool on() const { return on_; }
+  int dice_taps() const { return dice_taps_; }
+  int piece_taps() const { return piece_taps_; }
+
+  void each_frame() override;
+
+ private:
+  eng::Random rng_;
+  bool on_ = false;
+  int cooldown_ = 0;  // frames until the last tap has been delivered and answered
+  int dice_taps_ = 0, piece_taps_ = 0;
+};
+
+}  // namespace ludo

@@ -1,0 +1,42 @@
+#pragma once
+// A whole game world opened on one board scene, headless, as the program opens it.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/world.hpp"
+#include "scenes/catalogue.hpp"
+#include "turn/dice.hpp"
+#include "turn/ludomanager.hpp"
+
+namespace boardfx {
+
+struct Game {
+  eng::HeadlessBackend backend;
+  eng::World world{backend};
+  ludo::GameHooks hooks;
+
+  explicit Game(std::uint64_t seed = 1) {
+    ludo::register_scenes(world, hooks);
+    world.random().reseed(seed);
+  }
+  // Opens a board directly; the first frame makes the persistent state and loads the board again.
+  void open(const std::string& scene, int players, bool vs = false) {
+    world.settings().set(ludo::key::kPlayers, players);
+    world.open_scene(scene);
+    world.run_frame(1.0 / 60, 0);
+    if (hooks.set_mode) hooks.set_mode(vs);
+  }
+  // The board's first frame: creations and starts, no physics step yet.
+  void start() { world.run_frame(1.0 / 60, 0); }
+  void frame() { world.run_frame(1.0 / 60, -1); }
+
+  ludo::ludomanager& mgr() const { return *ludo::ludomanager::ludoinstance.get(); }
+  ludo::DiceController& dice() const { return *mgr().bd->find<ludo::DiceController>(); }
+};
+
+inline constexpr const char* kBoards[] = {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s,
+                                          ludo::scene::kBoard2sh, ludo::scene::kBoard2gol};
+
+}  // namespace boardfx

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "boards/harness.hpp"
+#include "eng/touch.hpp"
+#include "scenes/autoplay.hpp"
+
+namespace {
+
+using boardfx::Game;
+using ludo::Colour;
+
+struct TapCount : eng::Script {
+  int taps = 0;
+  void tap_released() override { ++taps; }
+};
+
+TEST(Autoplay, TapsTheDiceOnlyWhenItWaitsForATap) {
+  for (bool on : {false, true}) {
+    Game g(5);
+    g.open("ludo", 4);
+    g.start();
+    g.dice().toglb();  // blue rolls by tap
+    ASSERT_FALSE(g.dice().auto_roll(Colour::Blue));
+    if (on) g.hooks.set_autoplay(true);
+    for (int i = 0; i < 90; ++i) g.frame();
+    auto& ap = ludo::Autoplay::install(g.world);
+    EXPECT_EQ(g.dice().evaluations() > 0, on);
+    EXPECT_EQ(ap.dice_taps(), on ? 1 : 0);
+  }
+}
+
+TEST(Autoplay, TapsOneOfTheOfferedPieces) {
+  int first = 0, third = 0;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    Game g(seed);
+    g.open("ludon", 4);
+    g.start();
+    auto& m = g.mgr();
+    // An offer to blue while its dice waits for nothing: pieces 1 and 3, rings shown.
+    g.dice().toglb();
+    m.sbgo = true;
+    TapCount* probes[4];
+    for (int i = 0; i < 4; ++i) probes[i] = &m.b[static_cast<std::size_t>(i)]->add<TapCount>();
+    for (int i : {0, 2}) m.b[static_cast<std::size_t>(i)]->find<eng::BoxArea>()->set_enabled(true);
+    g.hooks.set_autoplay(true);
+    g.world.run_frame(1.0 / 60, 0);
+    for (int i = 0; i < 3; ++i) g.world.run_frame(1.0 / 60, 0);
+    EXPECT_EQ(probes[1]->taps + probes[3]->taps, 0);
+    EXPECT_EQ(probes[0]->taps + probes[2]->taps, 1) << "seed " << seed;
+    first += probes[0]->taps;
+    third += probes[2]->taps;
+  }
+  EXPECT_GT(first, 0);
+  EXPECT_GT(third, 0);
+}
+
+TEST(Autoplay, KeepsToItsOwnRandomStream) {
+  std::vector<std::vector<eng::Random::Draw>> draws;
+  for (bool on : {false, true}) {
+    Game g(11);
+    g.world.random().keep_history(true);
+    g.open("ludogol2", 4);
+    if (on) g.hooks.set_autoplay(true);
+    for (int i = 0; i < 1200; ++i) g.frame();
+    draws.push_back(g.world.random().history());
+  }
+  ASSERT_FALSE(draws[0].empty());
+  ASSERT_EQ(draws[0].size(), draws[1].size());
+  for (std::size_t i = 0; i < draws[0].size(); ++i) EXPECT_EQ(draws[0][i].value, draws[1][i].value) << i;
+}
+
+TEST(Autoplay, StaysAcrossSceneLoads) {
+  Game g;
+  g.hooks.set_autoplay(true);
+  g.open("ludos", 4);
+  g.start();
+  g.world.request_scene("ludo");
+  g.world.run_frame(1.0 / 60, 0);
+  g.start();
+  auto& ap = ludo::Autoplay::install(g.world);
+  EXPECT_TRUE(ap.on());
+  EXPECT_EQ(g.world.find("autoplay"), &ap.node());
+  g.hooks.set_autoplay(false);
+  EXPECT_FALSE(ap.on());
+}
+
+}  // namespace

@@ -164,4 +164,19 @@ TEST(OtherWalk, SeatsSettingsAndQuickWinAndBack) {
   no_errors(g);
 }
 
+TEST(OtherWalk, SeatsReplayTheLastBoard) {
+  Game g;
+  g.w.settings().set(ludo::key::kPlayers, 3);
+  accept_terms(g);
+  g.click("seats");
+  ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
+  EXPECT_EQ(g.node("last match")->find<eng::UiLabel>()->text(), "Last match: 3 players");
+  EXPECT_EQ(g.node("yellow-label")->find<eng::UiLabel>()->text(), "+");
+  EXPECT_EQ(g.node("green-label")->find<eng::UiLabel>()->text(), "-");
+  g.click("play again");
+  ASSERT_TRUE(g.reach(ludo::scene::kBoard2));
+  EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 3);
+  no_errors(g);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/seat_winner.hpp"
+#include "frontend/share.hpp"
 #include "scenes/catalogue.hpp"
 
 namespace {
@@ -177,6 +178,30 @@ TEST(OtherWalk, SeatsReplayTheLastBoard) {
   ASSERT_TRUE(g.reach(ludo::scene::kBoard2));
   EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 3);
   no_errors(g);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OtherWalk, ShareButtonOnTheWinnerScreenIsNeverStuck) {
+  Game g;
+  accept_terms(g);
+  g.w.request_scene(ludo::scene::kWinner);
+  ASSERT_TRUE(g.reach(ludo::scene::kWinner));
+  auto* share = g.node("share")->find<ludo::NativeShare>();
+  ASSERT_NE(share, nullptr);
+  g.click("share");
+  EXPECT_TRUE(share->processing());
+  g.seconds(1.5);
+  // Headless there is no picture: the share ends, says why, and the next press starts again.
+  EXPECT_FALSE(share->processing());
+  bool said = false;
+  for (const auto& l : g.w.log().lines()) said = said || l.find("share failed") != std::string::npos;
+  EXPECT_TRUE(said);
+  g.click("share");
+  EXPECT_EQ(g.w.grab().requested().size(), 2u);
+  EXPECT_TRUE(g.w.bridge().calls().empty());
 }
 
 }  // namespace

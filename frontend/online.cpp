@@ -5,8 +5,37 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/world.hpp"
+#include "frontend/loading.hpp"
+#include "frontend/seat_winner.hpp"
+#include "turn/admob.hpp"
 
 namespace ludo {
+
+void onwinr::started() {
+  auto& st = world().settings();
+  if (st.get(key::kF) == 0 && f) f->set_active(true);
+  if (coinswintxt) coinswintxt->set_text(std::to_string(st.get(key::kWinCoins)));
+  if (txt1) txt1->set_colour(seat_colour(st.get(key::kWinner1) == 1 ? 1 : 2));
+  if (coinswintxt) coinswintxt->node().set_active(false);
+}
+
+void onwinr::each_frame() {
+  if (!world().keys().back_went_down()) return;
+  if (loadingPanl && loadingPanl->is_active()) return;
+  leave(scene::kMenu, false);
+}
+
+void onwinr::Reloadrafek() { leave(scene::kOnlineFake, true); }
+
+void onwinr::Reloadra() { leave(scene::kOnline, false); }
+
+void onwinr::homera() { leave(scene::kMenu, true); }
+
+void onwinr::leave(const char* scene, bool advert) {
+  start_loading(*this, loadingPanl.get(), scene);
+  if (!advert) return;
+  if (admob* a = admob::find(world(), no_admob_reported_, "onwinr")) a->showii();
+}
 
 void onpaz::app_paused(bool paused) {
   if (!in_play() && paused) isPaused = true;

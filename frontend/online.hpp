@@ -10,6 +10,27 @@
 
 namespace ludo {
 
+// The online-styled result: the result text tinted by the stored winner, the coin
+// reward started; two replays and home, each through the loading panel.
+class onwinr : public eng::Script {
+ public:
+  const char* kind() const override { return "onwinr"; }
+  eng::Ref<eng::Node> loadingPanl;
+  eng::Ref<eng::UiLabel> txt1;
+  eng::Ref<eng::UiLabel> coinswintxt;
+  eng::Ref<eng::Node> f;  // the coin reward object
+
+  void started() override;
+  void each_frame() override;
+  void Reloadrafek();
+  void Reloadra();
+  void homera();
+
+ private:
+  void leave(const char* scene, bool advert);
+  bool no_admob_reported_ = false;
+};
+
 // Shows the connection-lost panel after a pause outside the play panel, then reloads "on".
 class onpaz : public eng::Script {
  public:

@@ -22,6 +22,7 @@ struct Road {
   std::ostringstream err;
 
   Road() {
+    world.settings().set("terms", 1);  // accepted earlier: no terms panel over the menu
     ludo::register_scenes(world, hooks);
     world.open_scene(ludo::opening_scene());
   }

@@ -123,3 +123,122 @@ TEST(FrontOnline, CoinTotalFollowsTheStoredValue) {
 }
 
 }  // namespace
+
+// ---- the online-styled result
+
+#include "frontend/loading.hpp"
+#include "frontend/seat_winner.hpp"
+#include "scenes/ui_kit.hpp"
+#include "turn/admob.hpp"
+
+namespace {
+
+using namespace ludo;
+
+// An interstitial that is always loaded and tells when it is shown.
+struct SpyAd : eng::Interstitial {
+  std::function<void()> on_show;
+  int shows = 0;
+  void load(const eng::AdRequest&) override {}
+  bool is_loaded() const override { return true; }
+  void show() override {
+    ++shows;
+    if (on_show) on_show();
+  }
+  void destroy() override {}
+};
+struct NoBanner : eng::BannerView {
+  void load(const eng::AdRequest&) override {}
+  void destroy() override {}
+};
+struct SpyAds : eng::AdService {
+  std::shared_ptr<SpyAd> ad = std::make_shared<SpyAd>();
+  void initialize(std::function<void()> done) override { done(); }
+  std::shared_ptr<eng::BannerView> make_banner(const std::string&, eng::BannerSize, eng::BannerPlace) override {
+    return std::make_shared<NoBanner>();
+  }
+  std::shared_ptr<eng::Interstitial> make_interstitial(const std::string&) override { return ad; }
+};
+
+struct Result : frontfx::Rig {
+  SpyAds ads;
+  onwinr* win = nullptr;
+  void build(int owin1, int wcoins, int f) {
+    w.settings().set(key::kWinner1, owin1);
+    w.settings().set(key::kWinCoins, wcoins);
+    w.settings().set(key::kF, f);
+    open([this](eng::World& ww) {
+      ww.make("admob").add<admob>().service = &ads;
+      auto& canvas = ui::canvas(ww);
+      auto& txt = ui::label(canvas, "result", "Match over", ui::fill());
+      auto& won = ui::label(canvas, "won", "?", ui::fill());
+      auto& reward = ww.make("reward");
+      reward.set_active(false);
+      win = &ww.make("screen").add<onwinr>();
+      win->txt1 = &txt;
+      win->coinswintxt = &won;
+      win->f = &reward;
+      win->loadingPanl = &ui::loading_panel(canvas);
+    });
+    frame();
+  }
+  eng::UiLabel& label(const char* n) { return *at(n).find<eng::UiLabel>(); }
+};
+
+TEST(FrontOnlineResult, TintCoinsAndReward) {
+  struct Case { int owin1, seat; } cases[] = {{1, 1}, {0, 2}, {2, 2}, {3, 2}, {4, 2}, {-1, 2}};
+  for (auto& c : cases) {
+    Result r;
+    r.build(c.owin1, 250, 0);
+    EXPECT_EQ(r.label("result").colour(), seat_colour(c.seat)) << c.owin1;
+    EXPECT_EQ(r.label("result").text(), "Match over");
+    EXPECT_EQ(r.label("won").text(), "250");
+    EXPECT_FALSE(r.at("won").active_flag());
+    EXPECT_TRUE(r.at("reward").active_flag());
+  }
+  Result r;
+  r.build(1, 0, 1);
+  EXPECT_EQ(r.label("won").text(), "0");
+  EXPECT_FALSE(r.at("reward").active_flag());
+}
+
+TEST(FrontOnlineResult, InterstitialComesAfterTheLoadingStarts) {
+  Result r;
+  r.build(1, 0, 0);
+  r.frames(70);  // the advert loads
+  bool panel_up = false;
+  std::string text;
+  r.ads.ad->on_show = [&] {
+    panel_up = r.at("loading").is_active();
+    text = r.label("loading text").text();
+  };
+  r.win->Reloadrafek();
+  EXPECT_EQ(r.ads.ad->shows, 1);
+  EXPECT_TRUE(panel_up);
+  EXPECT_NE(text, "0 %");  // the routine has run its first step
+  r.win->Reloadra();
+  EXPECT_EQ(r.ads.ad->shows, 1);  // the direct replay shows none
+  r.win->homera();
+  EXPECT_EQ(r.ads.ad->shows, 2);
+}
+
+TEST(FrontOnlineResult, BackKeyTwiceStartsOneLoadOfTheMenu) {
+  Result r;
+  r.build(2, 0, 0);
+  r.w.add_scene(scene::kMenu, [](eng::World&) {});
+  r.w.random().keep_history(true);
+  r.w.random().script_ints(std::vector<int>(20, 5));
+  r.w.back_key();
+  r.frame();
+  r.w.back_key();
+  r.frame();
+  for (int k = 0; k < 400 && r.w.scene_name() != scene::kMenu; ++k) r.frame();
+  EXPECT_EQ(r.w.scene_name(), scene::kMenu);
+  int steps = 0;
+  for (auto& d : r.w.random().history())
+    if (!d.real && d.lo == 1 && d.hi == 6) ++steps;
+  EXPECT_EQ(steps, 20);  // one run of the bar
+  EXPECT_EQ(r.ads.ad->shows, 0);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Every button the menu adds leads to its screen and back, with no scene error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/ui.hpp"
+#include "eng/world.hpp"
+#include "frontend/seat_winner.hpp"
+#include "frontend/share.hpp"
+#include "scenes/catalogue.hpp"
+
+namespace {
+
+struct Game {
+  eng::HeadlessBackend backend;
+  eng::World w{backend};
+  ludo::GameHooks hooks;
+  Game() {
+    backend.reach_answer = eng::Reach::LocalNetwork;
+    ludo::register_scenes(w, hooks);
+    w.open_scene(ludo::opening_scene());
+  }
+  void frame() { w.run_frame(1.0 / 60, -1); }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
+  }
+  // Runs until `scene` is the scene and its first frames have run.
+  bool reach(const std::string& scene, double limit = 20) {
+    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) frame();
+    seconds(0.2);
+    return w.scene_name() == scene;
+  }
+  eng::Node* node(const std::string& name) { return w.find(name); }
+  // As a player would, closes an advert that covers the screen first.
+  void click(const std::string& name) {
+    if (w.ads().showing()) {
+      w.ads().close_shown();
+      frame();
+    }
+    eng::Node* n = node(name);
+    ASSERT_NE(n, nullptr) << name;
+    ASSERT_TRUE(n->is_active()) << name;
+    auto p = w.screen_point_of(*n);
+    ASSERT_TRUE(p) << name;
+    w.press(*p);
+    frame();
+    w.release(*p);
+    frame();
+  }
+  bool shown(const std::string& name) {
+    eng::Node* n = node(name);
+    return n && n->is_active();
+  }
+  void play_out_the_match() {
+    for (int k = 0; k < 60 && !shown("result panel"); ++k) {
+      if (shown("roll") && node("roll")->find<eng::UiButton>()->interactable) click("roll");
+      seconds(0.3);
+    }
+    ASSERT_TRUE(shown("result panel"));
+    // The match's winner is the stored winner the result is tinted by.
+    int code = w.settings().get(ludo::key::kWinner1);
+    auto* text = node("result text")->find<eng::UiLabel>();
+    EXPECT_EQ(text->text(), code == 1 ? "You win!" : "Computer wins");
+    EXPECT_EQ(text->colour(), ludo::seat_colour(code == 1 ? 1 : 2));
+    EXPECT_TRUE(code == 1 || code == 2) << code;
+    seconds(3);  // the coins fly to the total and hide
+    EXPECT_FALSE(shown("coin reward"));
+  }
+};
+
+void accept_terms(Game& g) {
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  ASSERT_TRUE(g.shown("terms panel"));
+  g.click("terms accept");
+  EXPECT_TRUE(g.shown("terms warning"));
+  g.click("terms toggle");
+  g.click("terms accept");
+  EXPECT_FALSE(g.shown("terms panel"));
+  EXPECT_EQ(g.w.settings().get(ludo::key::kTerms), 1);
+  EXPECT_EQ(g.w.settings().get(ludo::key::kShowAd), 1);
+  int clicks = 0;
+  for (const auto& e : g.w.sounds()) clicks += e.clip == "click";
+  // The refused accept clicks; the accepting one hides its own row before its click sound.
+  EXPECT_EQ(clicks, 1);
+}
+
+void no_errors(Game& g) {
+  EXPECT_TRUE(g.w.errors().empty()) << g.w.errors().front();
+  for (const auto& line : g.w.log().lines()) EXPECT_EQ(line.find("loading:"), std::string::npos) << line;
+}
+
+TEST(OtherWalk, OnlineStylePlayAndBack) {
+  Game g;
+  accept_terms(g);
+  g.click("how to play");
+  EXPECT_TRUE(g.shown("instructions"));
+  g.click("help page");
+  g.click("instructions close");
+  EXPECT_FALSE(g.shown("instructions"));
+  EXPECT_EQ(g.w.device().opened().size(), 1u);
+
+  // Online-style play: the table, a match, a rematch, a new table, home.
+  g.click("online play");
+  ASSERT_TRUE(g.reach(ludo::scene::kSubmenu));
+  g.click("find table");
+  ASSERT_TRUE(g.reach(ludo::scene::kOnlineFake));
+  g.seconds(2.5);
+  g.click("start match");
+  ASSERT_TRUE(g.reach(ludo::scene::kOnline));
+  g.play_out_the_match();
+  std::size_t loads = g.w.scenes_loaded().size();
+  g.click("rematch");
+  for (int i = 0; i < 20 * 60 && g.w.scenes_loaded().size() == loads; ++i) g.frame();
+  ASSERT_TRUE(g.reach(ludo::scene::kOnline));
+  g.play_out_the_match();
+  g.click("new table");
+  ASSERT_TRUE(g.reach(ludo::scene::kOnlineFake));
+  g.click("back");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+
+  // Without a connection the table stays closed.
+  g.backend.reach_answer = eng::Reach::None;
+  g.click("online play");
+  ASSERT_TRUE(g.reach(ludo::scene::kSubmenu));
+  g.click("find table");
+  EXPECT_TRUE(g.shown("no internet"));
+  g.seconds(6);
+  EXPECT_EQ(g.w.scene_name(), ludo::scene::kSubmenu);
+  g.click("no-internet-ok");
+  g.click("online home");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  no_errors(g);
+}
+
+TEST(OtherWalk, SeatsSettingsAndQuickWinAndBack) {
+  Game g;
+  accept_terms(g);
+  g.click("seats");
+  ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
+  g.click("blue-mark");
+  g.click("back");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+
+  g.click("settings");
+  ASSERT_TRUE(g.reach(ludo::scene::kSix));
+  g.click("reset");
+  g.click("reset-no");
+  EXPECT_EQ(g.w.settings().get(ludo::key::kTerms), 1);
+  g.click("last quick win");
+  ASSERT_TRUE(g.reach(ludo::scene::kSeats));
+  g.click("seat again");
+  ASSERT_TRUE(g.reach(ludo::scene::kSeats));
+  g.w.back_key();
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("settings");
+  ASSERT_TRUE(g.reach(ludo::scene::kSix));
+  g.click("reset");
+  g.click("reset-yes");
+  g.frame();
+  EXPECT_FALSE(g.w.settings().has(ludo::key::kTerms));
+  g.click("back");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  EXPECT_TRUE(g.shown("terms panel"));  // after the reset the terms come first again
+  no_errors(g);
+}
+
+TEST(OtherWalk, SeatsReplayTheLastBoard) {
+  Game g;
+  g.w.settings().set(ludo::key::kPlayers, 3);
+  accept_terms(g);
+  g.click("seats");
+  ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
+  EXPECT_EQ(g.node("last match")->find<eng::UiLabel>()->text(), "Last match: 3 players");
+  EXPECT_EQ(g.node("yellow-label")->find<eng::UiLabel>()->text(), "+");
+  EXPECT_EQ(g.node("green-label")->find<eng::UiLabel>()->text(), "-");
+  g.click("play again");
+  ASSERT_TRUE(g.reach(ludo::scene::kBoard2));
+  EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 3);
+  no_errors(g);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OtherWalk, ShareButtonOnTheWinnerScreenIsNeverStuck) {
+  Game g;
+  accept_terms(g);
+  g.w.request_scene(ludo::scene::kWinner);
+  ASSERT_TRUE(g.reach(ludo::scene::kWinner));
+  auto* share = g.node("share")->find<ludo::NativeShare>();
+  ASSERT_NE(share, nullptr);
+  g.click("share");
+  EXPECT_TRUE(share->processing());
+  g.seconds(1.5);
+  // Headless there is no picture: the share ends, says why, and the next press starts again.
+  EXPECT_FALSE(share->processing());
+  bool said = false;
+  for (const auto& l : g.w.log().lines()) said = said || l.find("share failed") != std::string::npos;
+  EXPECT_TRUE(said);
+  g.click("share");
+  EXPECT_EQ(g.w.grab().requested().size(), 2u);
+  EXPECT_TRUE(g.w.bridge().calls().empty());
+}
+
+}  // namespace

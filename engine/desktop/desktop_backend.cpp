@@ -53,6 +53,12 @@ void keep_libraries_loaded() {
 
 }  // namespace
 
+#if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
+// Every sanitized program that can load those libraries reads the suppression
+// file without being told; LSAN_OPTIONS from the environment still comes on top.
+extern "C" const char* __lsan_default_options() { return "suppressions=" LUDO_LSAN_SUPPRESSIONS; }
+#endif
+
 struct DesktopBackend::Impl {
   DesktopOptions opt;
   Uint32 subsystems = 0;

@@ -26,12 +26,13 @@ struct Ran {
   std::string out, err;
 };
 
-Ran run_program(const std::string& args) {
+// prefix: what the command line starts with (environment, a wrapper).
+Ran run_program(const std::string& args, const std::string& prefix = "") {
   // ctest runs tests side by side: each run gets its own file for stderr.
   std::string err_path = ::testing::TempDir() + "/ludo_program_stderr_XXXXXX";
   int fd = mkstemp(err_path.data());
   if (fd >= 0) close(fd);
-  std::string cmd = std::string("'") + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
+  std::string cmd = prefix + "'" + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
   Ran r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -122,10 +123,16 @@ struct Child {
     }
     close(fd);
   }
+  // The exit status; a child still running after 60 s is killed and gives -1.
   int wait() {
     int st = 0;
+    for (int i = 0; i < 6000; ++i) {
+      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
     waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return -1;
   }
   std::string out() const {
     std::ifstream in(out_path);
@@ -155,6 +162,27 @@ TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
     Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
     EXPECT_NE(again.out.find("\"settings\":{\"coins\":7}"), std::string::npos) << again.out;
   }
+}
+
+// A window run of the sanitized build ends with status 0: the leak check at exit
+// names the system libraries and the suppression file in the test environment
+// covers them. Without a display SDL falls back to what it finds; with xvfb-run
+// at hand, the run also gets a real X server of its own. No window opens on the
+// desktop of whoever runs the tests.
+TEST(AppProgram, WindowRunExitsCleanlyUnderTheLeakCheck) {
+  std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ";
+  std::string args = " --frames 20 --seed 1 --data-dir '" + data_dir() + "'";
+  std::vector<std::string> ways = {base};
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) ways.push_back(base + "xvfb-run -a ");
+  int ran = 0;
+  for (const std::string& way : ways) {
+    Ran r = run_program(args, way);
+    if (r.err.find("desktop: no video") != std::string::npos) continue;  // no video driver here at all
+    ++ran;
+    EXPECT_EQ(r.status, 0) << way << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << way;
+  }
+  if (ran == 0) GTEST_SKIP() << "no video driver";
 }
 
 TEST(AppProgram, ScriptThatIsAFolderIsAUsageError) {

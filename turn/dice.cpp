@@ -169,14 +169,6 @@ std::optional<Colour> DiceController::current_colour() {
   return std::nullopt;
 }
 
-bool DiceController::alone_in_play(Colour x) {
-  ludomanager* m = manager();
-  if (!m) return false;
-  for (Colour c : colours())
-    if (c != x && !m->finished(c) && !m->absent(c)) return false;
-  return true;
-}
-
 bool DiceController::blue_finished() {
   ludomanager* m = manager();
   if (!m) return false;
@@ -409,9 +401,7 @@ eng::Routine DiceController::rotateMe() {
   if (pt == 6) {
     bool capped = false;
     for (Colour c : colours()) capped |= six_count(c) >= 2;
-    // A colour left alone in play never sees another colour roll, so its count
-    // would never clear and a piece in its yard could never come out again.
-    if (capped && !(x && alone_in_play(*x))) pt = static_cast<std::uint8_t>(draw(1, 5));
+    if (capped) pt = static_cast<std::uint8_t>(draw(1, 5));
   }
   if (pt == 6 && x) ++six_count(*x);
   if (ludomanager* m = manager(); m && m->vsone && x) {

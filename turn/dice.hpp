@@ -141,7 +141,6 @@ class DiceController : public eng::Script {
   bool on_corner(Colour c);
   std::optional<Colour> current_colour();
   bool blue_finished();
-  bool alone_in_play(Colour x);  // every other colour finished or absent
   void disable_piece_colliders();
   std::uint8_t help_draws(int up_to);
   void progress_display();

@@ -92,24 +92,3 @@ INSTANTIATE_TEST_SUITE_P(Sets, WholeMatch,
                                            MatchCase{BoardSet::S2s, 5, true, 13}, MatchCase{BoardSet::S2n, 0, true, 17}));
 
 }  // namespace
-
-namespace {
-
-// With only blue left in play, nobody else rolls to clear its six count; its sixes still count.
-TEST(LoneColour, StillRollsSixesToLeaveItsYard) {
-  p4fx::Board4 b(p4fx::on(BoardSet::S2s, 3));
-  b.start();
-  for (int i = 0; i < 4; ++i) b.rest(Colour::Red, i, b.home());
-  b.mgr().myr = true;
-  for (int i = 1; i < 4; ++i) b.rest(Colour::Blue, i, b.home());
-  b.dice().six_count(Colour::Blue) = 2;
-  b.dice().auto_roll(Colour::Blue) = true;
-  b.give_dice(Colour::Blue);
-  b.world().random().script_ints({6});
-  b.steps(1);  // the roll starts
-  ASSERT_TRUE(b.fx.finish_roll());
-  EXPECT_EQ(b.dice().pt, 6);
-  EXPECT_TRUE(b.piece(Colour::Blue, 0).amichose);
-}
-
-}  // namespace

@@ -103,7 +103,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { return non_empty("--script", v, o.script); }},
     {"--data-dir", "DIR", "where the settings and screenshots are kept",
      [](Options& o, const std::string& v) { return non_empty("--data-dir", v, o.data_dir); }},
-    {"--autoplay", "", "let the game play itself (as the script line autoplay on)",
+    {"--autoplay", "", "let the game play itself from the start (as the script line autoplay on)",
      [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
     {"--json", "", "print one JSON object on exit (a summary, or why the run could not start)",
      [](Options& o, const std::string&) { o.json = true; return std::string(); }},

@@ -182,10 +182,7 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
   w.random().reseed(seed);
 
   if (o.autoplay) {
-    if (!hooks.set_autoplay) {
-      err << "ludo: --autoplay: this game has no built-in player\n";
-      return 2;
-    }
+    if (!hooks.set_autoplay) return usage_error("--autoplay: this game has no built-in player");
     hooks.set_autoplay(true);
   }
 

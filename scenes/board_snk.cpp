@@ -36,7 +36,7 @@ void build_snk(eng::World& w) {
       k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / spec.piece_scale);
     }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - 94.f, 22.f, 12.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - 92.f, 21.f, 12.f); });
 }
 
 }  // namespace ludo::boards6

@@ -123,7 +123,4 @@ class lsygol : public Piece6 {
   lsygol() : Piece6(piece_rows::lsygol) {}
 };
 
-// Adds the class of set s (gol or lsgol) and colour c to a piece object.
-Piece6& add_piece6(eng::Node& n, BoardSet s, Colour c);
-
 }  // namespace ludo

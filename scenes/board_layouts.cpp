@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -92,8 +93,9 @@ void place_square_layouts(BoardBuild& b) {
   for (eng::Node* sq : order) {
     const SquareUse& u = use[sq];
     if (u.resting_colours == 0) continue;
-    if (sq->child_count() != 0) {
-      // Every child of a square with a layout must be a piece.
+    // Every child of a square with a layout must be a piece.
+    const auto& kids = sq->children();
+    if (std::any_of(kids.begin(), kids.end(), [](eng::Node* c) { return !c->find<PieceBase>(); })) {
       if (b.world) b.world->log().line("square layouts: " + sq->name() + " has children of its own, left bare");
       continue;
     }

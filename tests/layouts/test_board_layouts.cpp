@@ -87,26 +87,30 @@ class AutoplayedBoard : public testing::TestWithParam<std::string> {};
 TEST_P(AutoplayedBoard, NeverShowsTwoRestingPiecesOnOneSpot) {
   const std::string& scene = GetParam();
   const bool six = scene == ludo::scene::kBoardGol6 || scene == ludo::scene::kBoardSnake;
-  Board b(scene, six ? 6 : 4, 3);
-  if (!b.manager) GTEST_SKIP() << scene << " is not built yet";
-  ASSERT_TRUE(b.hooks.set_autoplay);
-  b.hooks.set_autoplay(true);
-  const std::set<eng::Node*> squares = layoutfx::path_squares(*b.manager);
   int resting_frames = 0, crowded_frames = 0, found = 0;
-  for (int frame = 0; frame < 2400 && !b.winner_requested() && found < 3; ++frame) {
-    b.world.run_frame(1.0 / 60, -1);
-    int most = 0;
-    for (eng::Node* sq : squares) most = std::max(most, sq->child_count());
-    resting_frames += most > 0;
-    crowded_frames += most > 1;
-    for (auto& o : layoutfx::overlaps(*b.manager, 0.01f)) {
-      ++found;
-      ADD_FAILURE() << "frame " << frame << ": " << o.a << " on " << o.square_a << " and " << o.b << " on "
-                    << o.square_b << ", " << o.apart << " apart";
+  // A minute of play; another match when this one never put two pieces on one square.
+  for (std::uint64_t seed : {8, 2, 7}) {
+    Board b(scene, six ? 6 : 4, seed);
+    if (!b.manager) GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_TRUE(b.hooks.set_autoplay);
+    b.hooks.set_autoplay(true);
+    const std::set<eng::Node*> squares = layoutfx::path_squares(*b.manager);
+    for (int frame = 0; frame < 3600 && !b.winner_requested() && found < 3; ++frame) {
+      b.world.run_frame(1.0 / 60, -1);
+      int most = 0;
+      for (eng::Node* sq : squares) most = std::max(most, sq->child_count());
+      resting_frames += most > 0;
+      crowded_frames += most > 1;
+      for (auto& o : layoutfx::overlaps(*b.manager, 0.01f)) {
+        ++found;
+        ADD_FAILURE() << "seed " << seed << " frame " << frame << ": " << o.a << " on " << o.square_a << " and "
+                      << o.b << " on " << o.square_b << ", " << o.apart << " apart";
+      }
     }
+    if (crowded_frames > 0 || found > 0) break;
   }
-  if (resting_frames == 0) GTEST_SKIP() << "no piece rested on a square: this board's pieces do not rest yet";
-  EXPECT_GT(crowded_frames, 0) << "no square ever held two pieces: the match showed the check nothing";
+  EXPECT_GT(resting_frames, 0) << "no piece ever rested on a square";
+  EXPECT_GT(crowded_frames, 0) << "no square ever held two pieces: the matches showed the check nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AutoplayedBoard, testing::ValuesIn(board_scenes()),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "layouts/square_layout.hpp"
+#include "pieces4/piece4.hpp"
 #include "scenes/board_kit.hpp"
 
 namespace {
@@ -75,4 +76,13 @@ TEST(SquareLayoutPlacement, SquareWithItsOwnChildrenStaysBare) {
   EXPECT_STREQ(layout_on(t.ring[0]), "none");
   EXPECT_STREQ(layout_on(t.ring[1]), "waypt4");
   EXPECT_TRUE(t.world.log().contains("square layouts: ring0 has children of its own, left bare"));
+}
+
+// A piece already resting on a square is no reason to leave it bare.
+TEST(SquareLayoutPlacement, SquareHoldingAPieceStillGetsItsLayout) {
+  ToyBoard t(ludo::BoardSet::S2gol);
+  auto& piece = t.world.make("r1", t.ring[0]);
+  piece.add<ludo::sre2gol>();
+  ludo::place_square_layouts(t.b);
+  EXPECT_STREQ(layout_on(t.ring[0]), "waypt4");
 }

@@ -140,12 +140,15 @@ void NativeShare::fail(const std::string& why) { world().log().line("share faile
 
 eng::Routine NativeShare::ShareScreenshot() {
   // However the routine ends, and also when it is dropped with its scene, the next share may start.
+  // A half-written picture is removed too.
   struct Done {
     eng::Ref<NativeShare> me;
+    std::string part;
     ~Done() {
+      if (!part.empty()) ::unlink(part.c_str());
       if (NativeShare* s = me.get()) s->isProcessing = false;
     }
-  } done{eng::Ref<NativeShare>(this)};
+  } done{eng::Ref<NativeShare>(this), {}};
   isProcessing = true;
   co_await eng::end_of_frame();
 
@@ -159,19 +162,19 @@ eng::Routine NativeShare::ShareScreenshot() {
     fail("cannot write into " + folder);
     co_return;
   }
+  done.part = part;
   world().grab().capture(part);
   co_await eng::seconds(1.f);
 
   if (!seal_picture(part)) {
-    ::unlink(part.c_str());
     fail("the screen capture did not arrive");
     co_return;
   }
   if (std::rename(part.c_str(), path.c_str()) != 0) {
-    ::unlink(part.c_str());
     fail("cannot store " + path);
     co_return;
   }
+  done.part.clear();
   if (world().device().in_editor) co_return;
   if (!send(path)) co_return;
   show_notice("Picture saved in " + path);

@@ -1,6 +1,7 @@
 // What the menu gets besides its boards and counts: the terms panel until the
 // terms are accepted, the instructions, the way to the other screens, the help
 // page and a click sound on every button.
+#include <functional>
 #include <string>
 
 #include "common/types.hpp"
@@ -118,39 +119,30 @@ void add_menu_extras(ScreenBuild& s, eng::Node& menu) {
   auto* sl = menu.find<selectlvl>();
   auto& top = ui::canvas(w, "menu extras", 20);
 
-  // The way to the other screens, in a row above the quit button.
-  eng::Ref<selectlvl> ref(sl);
-  auto go = [ref](void (selectlvl::*fn)()) {
-    return [ref, fn] {
-      if (selectlvl* m = ref.get()) (m->*fn)();
-    };
-  };
-  struct Entry { const char* name; const char* text; void (selectlvl::*fn)(); } entries[] = {
-      {"online play", "Online", &selectlvl::onlineGames},
-      {"seats", "Seats", &selectlvl::FekLudo},
-      {"settings", "Settings", &selectlvl::Reloadra},
-  };
-  auto& row = ui::group(*s.canvas, "more row", ui::at({0.5f, 0.f}, {0, 110}, {500, 44}));
-  float width = 118, gap = 8;
-  for (int k = 0; k < 4; ++k) {
-    ui::Rect r = ui::at({0.5f, 0.5f}, {(k - 1.5f) * (width + gap), 0}, {width, 44});
-    auto st = ui::style(ui::tone::kPanelLight, ui::tone::kText, 20);
-    if (k < 3) {
-      if (sl) ui::button(row, entries[k].name, entries[k].text, r, st).clicked.add(go(entries[k].fn));
-    } else {
-      ui::button(row, "how to play", "Help", r, st);
-    }
-  }
-
+  // The way to the other screens and the instructions, in a row above the quit button.
   menu.add<showchad>();
   auto& gate = menu.add<disablsuchna>();
   gate.instruc_panl = &instructions(top, gate);
   gate.termspanel = &terms_panel(top);
-  eng::Ref<disablsuchna> g(gate);
-  if (auto* how = row.find_child("how to play"))
-    how->find<eng::UiButton>()->clicked.add([g] {
-      if (disablsuchna* d = g.get()) d->suchnaDakhwa();
-    });
+  eng::Ref<selectlvl> to(sl);
+  eng::Ref<disablsuchna> help(gate);
+  struct Entry {
+    const char* name;
+    const char* text;
+    std::function<void()> press;
+  } entries[] = {
+      {"online play", "Online", [to] { if (selectlvl* m = to.get()) m->onlineGames(); }},
+      {"seats", "Seats", [to] { if (selectlvl* m = to.get()) m->FekLudo(); }},
+      {"settings", "Settings", [to] { if (selectlvl* m = to.get()) m->Reloadra(); }},
+      {"how to play", "Help", [help] { if (disablsuchna* d = help.get()) d->suchnaDakhwa(); }},
+  };
+  auto& row = ui::group(*s.canvas, "more row", ui::at({0.5f, 0.f}, {0, 110}, {500, 44}));
+  const float width = 118, gap = 8;
+  for (int k = 0; k < 4; ++k) {
+    ui::Rect r = ui::at({0.5f, 0.5f}, {(static_cast<float>(k) - 1.5f) * (width + gap), 0}, {width, 44});
+    ui::button(row, entries[k].name, entries[k].text, r, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20))
+        .clicked.add(entries[k].press);
+  }
 
   auto clip = click_clip();
   for (eng::Node* root : w.roots())

@@ -97,14 +97,14 @@ void build_seat_winner(eng::World& w) {
   ui::label(card, "seat key", "1 blue  \xC2\xB7  2 red  \xC2\xB7  3 green  \xC2\xB7  4 yellow", ui::band(312, 40, 20), 19,
             ui::tone::kMuted);
   ui::label(*f.canvas, "seat none", "A dash: no quick win recorded at this player count.",
-            ui::from_top(f.top + 540, {440, 56}), 18, ui::tone::kMuted);
+            ui::from_top(f.top + 558, {440, 56}), 18, ui::tone::kMuted);
   auto& sw = card.add<swinr>();
   sw.txt1 = &seat;
   f.nav->back_key = false;  // the screen's own back key leads home
-  auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 630, {200, 70}, -110),
+  auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 650, {200, 70}, -110),
                            ui::style(ui::tone::kAccent, ui::tone::kDarkText, 28));
   on_click(again, sw, [](swinr& s) { s.Reloadra(); });
-  auto& home = ui::button(*f.canvas, "seat home", "Home", ui::from_top(f.top + 630, {200, 70}, 110),
+  auto& home = ui::button(*f.canvas, "seat home", "Home", ui::from_top(f.top + 650, {200, 70}, 110),
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 28));
   on_click(home, sw, [](swinr& s) { s.homera(); });
 }

@@ -1,6 +1,9 @@
 // Every button the menu adds leads to its screen and back, with no scene error.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "common/types.hpp"
@@ -186,6 +189,9 @@ namespace {
 
 TEST(OtherWalk, ShareButtonOnTheWinnerScreenIsNeverStuck) {
   Game g;
+  std::string dir = ::testing::TempDir() + "/ludo_share_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  g.w.device().set_data_folder(dir);
   accept_terms(g);
   g.w.request_scene(ludo::scene::kWinner);
   ASSERT_TRUE(g.reach(ludo::scene::kWinner));
@@ -202,6 +208,10 @@ TEST(OtherWalk, ShareButtonOnTheWinnerScreenIsNeverStuck) {
   g.click("share");
   EXPECT_EQ(g.w.grab().requested().size(), 2u);
   EXPECT_TRUE(g.w.bridge().calls().empty());
+  g.w.request_scene(ludo::scene::kMenu);  // leaving mid-share leaves no half-written picture
+  g.seconds(0.1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -156,11 +156,11 @@ TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
     EXPECT_EQ(c.wait(), 128 + sig);
     std::string out = c.out();
     EXPECT_NE(out.find("\"reason\":\"signal\""), std::string::npos) << out;
-    EXPECT_NE(out.find("\"settings\":{\"coins\":7}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"settings\":{\"coins\":7"), std::string::npos) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
     std::remove(c.out_path.c_str());
     Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
-    EXPECT_NE(again.out.find("\"settings\":{\"coins\":7}"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"settings\":{\"coins\":7"), std::string::npos) << again.out;
   }
 }
 

@@ -5,6 +5,7 @@
 // every square, and sprites on every layer. Headless.
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "pieces4/piece4.hpp"
@@ -49,10 +50,9 @@ class Board4 {
   ludo::ludomanager& mgr() const { return fx.mgr(); }
   ludo::admob& state() const { return fx.state(); }
   ludo::DiceController& dice() const { return fx.dice(); }
-  eng::Node& node(ludo::Colour c, int i) const { return *nodes_[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]; }
-  ludo::Piece4& piece(ludo::Colour c, int i) const {
-    return *pieces_[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
-  }
+  // Pieces by colour and index 0..3, once start() has run.
+  eng::Node& node(ludo::Colour c, int i) const { return *slot(nodes_, c, i); }
+  ludo::Piece4& piece(ludo::Colour c, int i) const { return *slot(pieces_, c, i); }
   eng::Node& square(ludo::Colour c, int k) const;
   int home() const;
   // The ring square that path index k of colour c is, or -1 off the ring.
@@ -79,6 +79,12 @@ class Board4 {
   int sounds(const std::string& source, eng::SoundEvent::Kind k, const std::string& clip) const;
 
  private:
+  template <class T>
+  static T* slot(const std::array<std::array<T*, 4>, 4>& a, ludo::Colour c, int i) {
+    T* p = a.at(static_cast<std::size_t>(c)).at(static_cast<std::size_t>(i));
+    if (!p) throw std::logic_error("the board has not started");
+    return p;
+  }
   std::array<std::array<eng::Node*, 4>, 4> nodes_{};
   std::array<std::array<ludo::Piece4*, 4>, 4> pieces_{};
 };

@@ -53,13 +53,13 @@ eng::Routine loadingPanl::loadingBar(std::string s) {
   w.request_scene(s);
 }
 
-bool start_loading(eng::Script& caller, eng::Node* panel, const std::string& scene) {
+bool start_loading(eng::Script& caller, eng::Node* panel, const std::string& scene, bool activate) {
   loadingPanl* lp = panel ? panel->find<loadingPanl>() : nullptr;
   if (!lp) {
     caller.world().log().line("loading: " + caller.node().name() + " has no loading panel for \"" + scene + "\"");
     return false;
   }
-  panel->set_active(true);
+  if (activate) panel->set_active(true);
   caller.run(lp->loadingBar(scene), *lp);
   return true;
 }

@@ -28,8 +28,9 @@ class loadingPanl : public eng::Script {
   float f = 0;  // percent, whole numbers 0 to 100
 };
 
-// What every caller does: activate the panel object, take its loadingPanl and
-// run loadingBar(scene) on `caller`. False (and a log line) when the object has no panel.
-bool start_loading(eng::Script& caller, eng::Node* panel, const std::string& scene);
+// What every caller does: activate the panel object (unless the caller already
+// set it), take its loadingPanl and run loadingBar(scene) on `caller`. False
+// (and a log line) when the object has no panel.
+bool start_loading(eng::Script& caller, eng::Node* panel, const std::string& scene, bool activate = true);
 
 }  // namespace ludo

@@ -100,13 +100,11 @@ void selectlvl::ludo6(int n) {
 }
 
 void selectlvl::ac(bool canLoad, int number, bool isai, const std::string& scn) {
+  // The board first; nothing reads it before the load starts.
   admob* a = admob::find(world(), no_admob_reported_, "selectlvl");
   if (!a) return;
-  if (loadingPanl) loadingPanl->set_active(canLoad);
-  world().settings().set(key::kPlayers, number);
   a->currentScene = scn;
-  a->vsone = isai;
-  start_loading(*this, loadingPanl.get(), a->currentScene);
+  afterClick(canLoad, number, isai);
 }
 
 void selectlvl::afterClick(bool canLoad, int number, bool isai) {
@@ -115,7 +113,7 @@ void selectlvl::afterClick(bool canLoad, int number, bool isai) {
   if (loadingPanl) loadingPanl->set_active(canLoad);
   world().settings().set(key::kPlayers, number);
   a->vsone = isai;
-  start_loading(*this, loadingPanl.get(), a->currentScene);
+  start_loading(*this, loadingPanl.get(), a->currentScene, false);
 }
 
 void selectlvl::leave(const std::string& s) { start_loading(*this, loadingPanl.get(), s); }

@@ -23,6 +23,19 @@ Autoplay& Autoplay::install(eng::World& w) {
   return a;
 }
 
+void Autoplay::learn(ludomanager& m) {
+  board_ = &m;
+  eng::Node* dn = m.bd.get();
+  dice_node_ = dn;
+  dice_ = dn ? dn->find<DiceController>() : nullptr;
+  dice_box_ = dn ? dn->find<eng::BoxArea>() : nullptr;
+  pieces_.clear();
+  for (Colour c : kAllColours)
+    for (auto& ref : m.list(c))
+      if (eng::Node* p = ref.get())
+        for (eng::Collider* col : p->find_all<eng::Collider>()) pieces_.push_back({c, p, col});
+}
+
 void Autoplay::each_frame() {
   if (!on_) return;
   if (cooldown_ > 0) {
@@ -31,34 +44,39 @@ void Autoplay::each_frame() {
   }
   ludomanager* m = ludomanager::ludoinstance.get();
   if (!m) return;
-  eng::Node* dn = m->bd.get();
-  DiceController* dice = dn ? dn->find<DiceController>() : nullptr;
-  if (!dice) return;
-  std::optional<Colour> turn = m->on_turn(dice->colours());
-  if (!turn) return;
+  if (!board_.names(m) || !board_.get()) learn(*m);
+  eng::Node* dn = dice_node_.get();
+  DiceController* dice = dice_.get();
+  if (!dn || !dice) return;
   auto tap = [&](const eng::Node& n) {
     std::optional<eng::Vec2> px = world().screen_point_of(n);
     if (!px) return false;
     world().press(*px);
     world().release(*px);
     cooldown_ = 2;
+    recent_.push_back({world().frames(), n.name()});
+    if (recent_.size() > 512) recent_.pop_front();
     return true;
   };
 
-  eng::BoxArea* col = dn->find<eng::BoxArea>();
-  if (col && col->enabled() && dn->is_active() && !dice->auto_roll(*turn) && !m->rolled(*turn) && !m->goback) {
-    if (tap(*dn)) ++dice_taps_;
-    return;
+  // The dice waits for a tap: its collider is on and the colour on turn rolls by hand.
+  eng::BoxArea* col = dice_box_.get();
+  if (col && col->enabled() && dn->is_active()) {
+    std::optional<Colour> turn = m->on_turn(dice->colours());
+    if (turn && !dice->auto_roll(*turn) && !m->rolled(*turn) && !m->goback) {
+      if (tap(*dn)) ++dice_taps_;
+      return;
+    }
   }
+  // Offered pieces: an enabled collider on an active piece of the colour on turn.
   std::vector<eng::Node*> offered;
-  for (auto& ref : m->list(*turn)) {
-    eng::Node* p = ref.get();
-    if (!p || !p->is_active()) continue;
-    for (eng::Collider* c : p->find_all<eng::Collider>())
-      if (c->enabled()) {
-        offered.push_back(p);
-        break;
-      }
+  std::optional<Colour> turn;
+  for (const Known& k : pieces_) {
+    eng::Collider* pc = k.collider.get();
+    eng::Node* p = k.piece.get();
+    if (!pc || !p || !pc->enabled() || !p->is_active()) continue;
+    if (!turn) turn = m->on_turn(dice->colours());
+    if (turn && k.colour == *turn && (offered.empty() || offered.back() != p)) offered.push_back(p);
   }
   if (offered.empty()) return;
   eng::Node* pick = offered[static_cast<std::size_t>(rng_.int_between(0, static_cast<int>(offered.size())))];

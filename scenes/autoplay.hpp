@@ -4,12 +4,20 @@
 // It taps through the world's own press and release, like a person, and draws
 // its choices from a random stream of its own, so the game's draws stay as they are.
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "common/types.hpp"
 #include "eng/feature.hpp"
+#include "eng/handle.hpp"
 #include "eng/random.hpp"
 #include "eng/world.hpp"
 
 namespace ludo {
+
+class ludomanager;
+class DiceController;
 
 class Autoplay : public eng::Script {
  public:
@@ -22,14 +30,33 @@ class Autoplay : public eng::Script {
   bool on() const { return on_; }
   int dice_taps() const { return dice_taps_; }
   int piece_taps() const { return piece_taps_; }
+  // The latest taps: the frame and the object tapped.
+  struct Tap {
+    std::uint64_t frame;
+    std::string object;
+  };
+  const std::deque<Tap>& recent_taps() const { return recent_; }
 
   void each_frame() override;
 
  private:
+  // What it looks at on the current board, found once per match manager.
+  void learn(ludomanager& m);
+  struct Known {
+    Colour colour;
+    eng::Ref<eng::Node> piece;
+    eng::Ref<eng::Collider> collider;
+  };
+  eng::Ref<ludomanager> board_;
+  eng::Ref<eng::Node> dice_node_;
+  eng::Ref<DiceController> dice_;
+  eng::Ref<eng::BoxArea> dice_box_;
+  std::vector<Known> pieces_;
   eng::Random rng_;
   bool on_ = false;
   int cooldown_ = 0;  // frames until the last tap has been delivered and answered
   int dice_taps_ = 0, piece_taps_ = 0;
+  std::deque<Tap> recent_;
 };
 
 }  // namespace ludo

@@ -59,7 +59,9 @@ class StepsMirror : public eng::Script {
   float lift = 0.3f;  // world units above the piece
 
   void after_frame() override {
+    if (!world().backend().draws()) return;  // only there to be seen
     eng::Camera* cam = world().main_camera();
+    const Vec3 origin = node().position();  // the twins are the canvas's children
     for (auto& p : pairs) {
       eng::Node* piece = p.piece.get();
       eng::UiLabel* src = p.source.get();
@@ -71,8 +73,8 @@ class StepsMirror : public eng::Script {
       eng::Node* root = tree::sprite_root(*piece);
       Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
       Vec3 s = cam->to_screen(at);
-      twin->set_position({s.x, s.y, 0});
-      if (auto* l = twin->find<eng::UiLabel>()) l->set_text(src->text());
+      twin->set_local_position({s.x - origin.x, s.y - origin.y, 0});
+      if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
     }
   }
 };
@@ -86,8 +88,11 @@ class PanelSwitches : public eng::Script {
   void each_frame() override {
     DiceController* d = dice.get();
     if (!d) return;
-    for (auto& [c, ref] : labels)
-      if (eng::UiLabel* l = ref.get()) l->set_text(d->auto_roll(c) ? "AUTO" : "TAP");
+    for (auto& [c, ref] : labels) {
+      eng::UiLabel* l = ref.get();
+      const char* want = d->auto_roll(c) ? "AUTO" : "TAP";
+      if (l && l->text() != want) l->set_text(want);
+    }
   }
 };
 

@@ -38,8 +38,10 @@ class MenuLook : public eng::Script {
  public:
   const char* kind() const override { return "menu look"; }
   std::vector<std::pair<std::string, eng::Ref<ui::ButtonLook>>> boards;
-  std::array<std::array<eng::Ref<eng::Node>, 5>, 2> counts;  // [vs, pass][2..6]
+  // [vs, pass][slot]: the counts 2 to 6, then the six-colour board's own 5 and 6.
+  std::array<std::array<eng::Ref<eng::Node>, 7>, 2> counts;
   eng::Ref<eng::UiLabel> chosen;
+  eng::Ref<eng::Node> frame;  // the gold frame behind the chosen board
 
   void started() override { refresh(true); }
   void each_frame() override { refresh(false); }
@@ -50,18 +52,37 @@ class MenuLook : public eng::Script {
     std::string cs = a ? a->currentScene : std::string();
     if (!force && cs == last_) return;
     last_ = cs;
-    for (auto& [code, look] : boards)
-      if (look) look->selected = code == cs;
+    bool framed = false;
+    for (auto& [code, look] : boards) {
+      if (!look) continue;
+      look->selected = code == cs;
+      auto* r = look->node().find<eng::UiRect>();
+      if (code != cs || !r || !frame) continue;
+      if (auto* fr = frame->find<eng::UiRect>()) {
+        fr->set_anchors(r->anchor_min(), r->anchor_max());
+        fr->set_lower_left_offset(r->lower_left_offset() - eng::Vec2{4});
+        fr->set_upper_right_offset(r->upper_right_offset() + eng::Vec2{4});
+        framed = true;
+      }
+    }
+    if (frame) frame->set_active(framed);
     for (const BoardEntry& e : kBoards)
       if (cs == e.code && chosen) chosen->set_text(std::string(e.title) + " board: " + e.caption);
-    int shown = selectlvl::six_colour_board(cs) ? 5 : 4;
+    // Which slots the chosen board offers, in order.
+    std::vector<int> slots{0, 1, 2, 3};
+    if (cs == scene::kBoardGol6) slots = {0, 1, 2, 5, 6};
+    else if (selectlvl::six_colour_board(cs)) slots = {0, 1, 2, 3, 4};
     for (auto& row : counts)
-      for (int i = 0; i < 5; ++i) {
-        eng::Node* n = row[i].get();
-        if (!n) continue;
-        n->set_active(i < shown);
-        float x = (static_cast<float>(i) - (shown - 1) * 0.5f) * (kCountWidth + kCountGap);
-        if (auto* r = n->find<eng::UiRect>()) {
+      for (int i = 0; i < static_cast<int>(row.size()); ++i)
+        if (row[i]) row[i]->set_active(false);
+    float n = static_cast<float>(slots.size());
+    for (auto& row : counts)
+      for (std::size_t k = 0; k < slots.size(); ++k) {
+        eng::Node* b = row[slots[k]].get();
+        if (!b) continue;
+        b->set_active(true);
+        float x = (static_cast<float>(k) - (n - 1) * 0.5f) * (kCountWidth + kCountGap);
+        if (auto* r = b->find<eng::UiRect>()) {
           eng::Vec2 h{kCountWidth * 0.5f, 34};
           eng::Vec2 c{x, (r->lower_left_offset().y + r->upper_right_offset().y) * 0.5f};
           r->set_lower_left_offset(c - h);
@@ -97,6 +118,7 @@ void build_menu(eng::World& w) {
   // Boards: two columns, the last one centred.
   ui::label(canvas, "boards heading", "Choose a board", ui::from_top(top + 118, {480, 34}), 24, ui::tone::kMuted,
             true);
+  look.frame = &ui::panel(canvas, "board frame", ui::fill(), ui::tone::kAccent, 20);
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;
@@ -115,15 +137,16 @@ void build_menu(eng::World& w) {
   look.chosen = &ui::label(canvas, "chosen board", "", ui::from_top(top + 500, {500, 30}), 20, ui::tone::kAccent);
 
   // Player counts, then both modes.
-  const char* codes[2][5] = {{"2", "3", "4", "5", "6"}, {"22", "33", "44", "55", "66"}};
+  const char* codes[2][7] = {{"2", "3", "4", "5", "6", "g5", "g6"}, {"22", "33", "44", "55", "66", "g55", "g66"}};
+  const char* shown[7] = {"2", "3", "4", "5", "6", "5", "6"};
   const char* heads[2] = {"Against the computer (you are blue)", "Pass and play"};
   const eng::Colour faces[2] = {ui::tone::kAccent, ui::tone::kGo};
   for (int m = 0; m < 2; ++m) {
     float y = top + 548 + m * 118.f;
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m], ui::from_top(y, {500, 30}),
               21, ui::tone::kText, true);
-    for (int i = 0; i < 5; ++i) {
-      auto& b = ui::button(canvas, codes[m][i], std::to_string(i + 2), ui::from_top(y + 56, {kCountWidth, 68}),
+    for (int i = 0; i < 7; ++i) {
+      auto& b = ui::button(canvas, codes[m][i], shown[i], ui::from_top(y + 56, {kCountWidth, 68}),
                            ui::style(faces[m], ui::tone::kDarkText, 32));
       b.clicked.add(on_code(codes[m][i]));
       look.counts[m][i] = &b.node();

@@ -15,6 +15,7 @@ namespace ludo::flow {
 namespace {
 
 constexpr int kSlots = 5;
+constexpr float kSlotStep = 98;
 
 // Names the first finisher and colours the finishing-order chips.
 class Standings : public eng::Script {
@@ -33,6 +34,19 @@ class Standings : public eng::Script {
       if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
       name->set_text(c ? who + " wins!" : "Well played!");
       if (c) name->set_colour(ui::colour_of(*c));
+    }
+    // The places left shown stand centred in their row.
+    int shown = 0;
+    for (auto& s : slots) shown += s && s->active_flag();
+    for (int k = 0, i = 0; k < kSlots; ++k) {
+      eng::Node* s = slots[k].get();
+      if (!s || !s->active_flag()) continue;
+      if (auto* r = s->find<eng::UiRect>()) {
+        float dx = (static_cast<float>(i++) - (shown - 1) * 0.5f) * kSlotStep;
+        float cx = (r->lower_left_offset().x + r->upper_right_offset().x) * 0.5f;
+        r->set_lower_left_offset(r->lower_left_offset() + eng::Vec2{dx - cx, 0});
+        r->set_upper_right_offset(r->upper_right_offset() + eng::Vec2{dx - cx, 0});
+      }
     }
     for (int k = 0; k < kSlots; ++k) {
       eng::Node* s = slots[k].get();
@@ -68,7 +82,7 @@ void build_winner(eng::World& w) {
   float cup_y = top + 170;
   auto& rays = w.make("winner rays");
   rays.set_position({0, world_y(cup_y), 1});
-  rays.add<eng::SpriteView>("rays", eng::Vec2{360.f / ppu}, -1).set_colour({1.f, 0.85f, 0.35f, 0.5f});
+  rays.add<eng::SpriteView>("rays", eng::Vec2{400.f / ppu}, -1).set_colour({1.f, 0.85f, 0.35f, 0.35f});
   rays.add<winner>();
   auto& cup = ui::picture(canvas, "wincup", "cup", ui::from_top(cup_y, {170, 170}), ui::tone::kAccent);
   wr.wincup = cup.find<eng::UiPicture>();
@@ -90,7 +104,7 @@ void build_winner(eng::World& w) {
   winr::NodeList* lists[] = {&wr.if1, &wr.if2, &wr.if3, &wr.if4};
   for (int k = 0; k < kSlots; ++k) {
     auto& slot = ui::panel(canvas, std::string("place ") + kPlace[k],
-                           ui::from_top(top + 392, {88, 58}, (k - 2) * 98.f), ui::tone::kPanelLight, 14);
+                           ui::from_top(top + 392, {88, 58}, (k - 2) * kSlotStep), ui::tone::kPanelLight, 14);
     ui::label(slot, std::string("place ") + kPlace[k] + " number", kPlace[k], ui::band(5, 26), 21,
               ui::tone::kDarkText, true);
     ui::label(slot, std::string("place ") + kPlace[k] + " colour", "", ui::band(31, 20), 15, ui::tone::kDarkText);

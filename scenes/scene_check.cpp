@@ -122,7 +122,7 @@ SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected) {
       PieceBase* pc = piece_of(*p, set, c);
       if (!pc)
         ck.fail(name + ": no piece class of the board set");
-      else if (pc->cwaypt != 0 || pc->amichose)
+      else if (p->is_active() && (pc->cwaypt != 0 || pc->amichose))  // removed pieces rest at home
         ck.fail(name + ": does not start in its yard");
       eng::Collider* col = piece_collider(*p, kind);
       if (!col)

@@ -134,7 +134,7 @@ eng::Node& loading_panel(eng::Node& parent, const std::string& name) {
   bar.find<eng::UiPicture>()->corner = 13;
   bar.find<eng::UiPicture>()->set_fill(0);
   label(bar, name + " text", "0 %", at({0.5f, 0.5f}, {0, -42}, {200, 36}), 26, tone::kText, true);
-  label(bar, name + " hint", "Setting up the board", at({0.5f, 0.5f}, {0, -84}, {380, 30}), 20, tone::kMuted);
+  label(bar, name + " hint", "Just a moment", at({0.5f, 0.5f}, {0, -84}, {380, 30}), 20, tone::kMuted);
   auto& a = picture(bar, name + " dice a", "dice_5", at({0.5f, 0.5f}, {0, 80}, {80, 80}));
   auto& b = picture(bar, name + " dice b", "dice_6", at({0.5f, 0.5f}, {0, 80}, {80, 80}));
   a.set_active(true);
@@ -151,6 +151,7 @@ void ButtonLook::started() {
     b->clicked.add([self] {
       if (ButtonLook* l = self.get()) l->flash_ = 0.18f;
     });
+  if (auto* l = node().find<eng::UiLabel>()) text_ = l->colour();
   apply();
 }
 
@@ -163,7 +164,7 @@ void ButtonLook::apply() {
   auto* rect = node().find<eng::UiRect>();
   auto* b = node().find<eng::UiButton>();
   State s = State::Normal;
-  if (b && !b->interactable) s = State::Off;
+  if ((b && !b->interactable) || (covered_by && covered_by->is_active())) s = State::Off;
   else if (rect && world().pressed_ui() == rect) s = State::Pressed;
   else if (selected) s = State::Selected;
   else if (auto p = world().pointer(); rect && p && !world().pressed_ui() && rect->contains(*p) &&
@@ -178,10 +179,11 @@ void ButtonLook::apply() {
     case State::Hover: c = mix(face, {1, 1, 1, 1}, 0.18f); scale = 1.03f; break;
     case State::Pressed: c = mix(face, {0, 0, 0, 1}, 0.22f); scale = 0.95f; break;
     case State::Selected: c = mix(face, {1, 1, 1, 1}, 0.1f); break;
-    case State::Off: c = mix(face, tone::kBackground, 0.6f); break;
+    case State::Off: c = mix(face, tone::kShade, 0.72f); break;
   }
   if (flash_ > 0) c = mix(c, {1, 1, 1, 1}, flash_ * 2.f);
   if (auto* pic = node().find<eng::UiPicture>()) pic->set_colour(c);
+  if (auto* l = node().find<eng::UiLabel>()) l->set_colour(s == State::Off ? mix(text_, tone::kShade, 0.72f) : text_);
   node().set_local_scale(scale);
 }
 

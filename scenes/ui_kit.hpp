@@ -6,6 +6,7 @@
 
 #include "common/types.hpp"
 #include "eng/feature.hpp"
+#include "eng/handle.hpp"
 #include "eng/math.hpp"
 #include "eng/node.hpp"
 #include "eng/ui.hpp"
@@ -99,6 +100,7 @@ class ButtonLook : public eng::Script {
   const char* kind() const override { return "button look"; }
   eng::Colour face{1, 1, 1, 1};
   bool selected = false;
+  eng::Ref<eng::Node> covered_by;  // while this is active the button looks off (a dialog over it)
   void started() override;
   void each_frame() override;
   enum class State { Normal, Hover, Pressed, Selected, Off };
@@ -108,6 +110,7 @@ class ButtonLook : public eng::Script {
   void apply();
   State state_ = State::Normal;
   float flash_ = 0;
+  eng::Colour text_{1, 1, 1, 1};
 };
 
 }  // namespace ludo::ui

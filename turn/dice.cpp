@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "eng/world.hpp"
 #include "turn/ludomanager.hpp"
@@ -146,7 +147,12 @@ PieceBase* DiceController::piece(Colour c, int index) {
   if (!m) return nullptr;
   auto& l = m->list(c);
   eng::Node* n = index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)].get() : nullptr;
+  // The lookup runs for every piece in every step: keep what it found while that piece lives.
+  PieceCache* slot = index >= 0 && index < 4 ? &piece_cache_[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(index)] : nullptr;
+  if (slot && n && slot->node == n)
+    if (PieceBase* known = slot->piece.get()) return known;
   PieceBase* p = n ? piece_of(*n, traits_->set, c) : nullptr;
+  if (slot) *slot = {n, eng::Ref<PieceBase>(p)};
   if (!p && !missing_piece_reported_) {
     missing_piece_reported_ = true;
     world().report_error(std::string("scene (") + traits_->name + ")",
@@ -176,6 +182,14 @@ bool DiceController::blue_finished() {
   eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
   PieceBase* p = blue1 ? piece_of(*blue1, traits_->set, Colour::Blue) : nullptr;
   return p && p->blue_mark();
+}
+
+bool DiceController::plays_alone(Colour x) {
+  ludomanager* m = manager();
+  if (!m) return false;
+  for (Colour c : colours())
+    if (c != x && !m->finished(c) && !m->absent(c)) return false;
+  return true;
 }
 
 void DiceController::disable_piece_colliders() {
@@ -319,16 +333,19 @@ void DiceController::changeToken() {
   eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
   eng::Node* first11 = blue1 ? tree::z11(*blue1) : nullptr;
   bool shown = first11 && first11->is_active();
-  for (int i = 0; i < 4; ++i)
+  // Index by index: the z11 layer of every colour's piece first, then their z12.
+  for (int i = 0; i < 4; ++i) {
+    std::vector<eng::Node*> at;
     for (Colour c : colours()) {
       auto& l = m->list(c);
-      eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
-      if (!n) continue;
-      eng::Node* n11 = tree::z11(*n);
-      if (n11) n11->set_active(!shown);
-      if (traits_->looks == DiceTraits::Looks::SwapZ11Z12)
-        if (eng::Node* n12 = tree::z12(*n)) n12->set_active(shown);
+      if (eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr) at.push_back(n);
     }
+    for (eng::Node* n : at)
+      if (eng::Node* n11 = tree::z11(*n)) n11->set_active(!shown);
+    if (traits_->looks == DiceTraits::Looks::SwapZ11Z12)
+      for (eng::Node* n : at)
+        if (eng::Node* n12 = tree::z12(*n)) n12->set_active(shown);
+  }
 }
 
 // ---------------------------------------------------------------- the roll
@@ -398,6 +415,9 @@ eng::Routine DiceController::rotateMe() {
   if (x)
     for (Colour c : colours())
       if (c != *x) six_count(c) = 0;
+  // A colour left to play on its own would keep its count for ever, and a piece
+  // still in its yard could then never come out: no cap while it plays alone.
+  if (x && plays_alone(*x)) six_count(*x) = 0;
   if (pt == 6) {
     bool capped = false;
     for (Colour c : colours()) capped |= six_count(c) >= 2;

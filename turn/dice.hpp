@@ -2,6 +2,7 @@
 // The dice controllers: turn input, progress display, your-turn prompt, the
 // roll routine and the roll evaluation. One controller, eight named classes,
 // each a row of the traits table in dice.cpp.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -141,6 +142,7 @@ class DiceController : public eng::Script {
   bool on_corner(Colour c);
   std::optional<Colour> current_colour();
   bool blue_finished();
+  bool plays_alone(Colour x);  // every other colour has finished or is absent
   void disable_piece_colliders();
   std::uint8_t help_draws(int up_to);
   void progress_display();
@@ -148,6 +150,11 @@ class DiceController : public eng::Script {
   const DiceTraits* traits_;
   bool no_manager_reported_ = false;
   bool missing_piece_reported_ = false;
+  struct PieceCache {
+    const eng::Node* node = nullptr;
+    eng::Ref<PieceBase> piece;
+  };
+  std::array<PieceCache, 24> piece_cache_{};  // by colour and piece
   int evaluations_ = 0;
   std::uint64_t last_evaluation_frame_ = 0;
 };

@@ -54,19 +54,42 @@ TEST(Autoplay, TapsOneOfTheOfferedPieces) {
   EXPECT_GT(third, 0);
 }
 
+// The same taps made from outside give the same game: the player draws nothing from the game's stream.
 TEST(Autoplay, KeepsToItsOwnRandomStream) {
-  std::vector<std::vector<eng::Random::Draw>> draws;
-  for (bool on : {false, true}) {
+  std::vector<eng::Random::Draw> with_player, by_hand;
+  std::deque<ludo::Autoplay::Tap> taps;
+  {
     Game g(11);
     g.world.random().keep_history(true);
     g.open("ludogol2", 4);
-    if (on) g.hooks.set_autoplay(true);
-    for (int i = 0; i < 1200; ++i) g.frame();
-    draws.push_back(g.world.random().history());
+    g.start();
+    g.dice().toglb();  // blue's dice waits for taps as well
+    g.hooks.set_autoplay(true);
+    for (int i = 0; i < 1500; ++i) g.frame();
+    taps = ludo::Autoplay::install(g.world).recent_taps();
+    with_player = g.world.random().history();
   }
-  ASSERT_FALSE(draws[0].empty());
-  ASSERT_EQ(draws[0].size(), draws[1].size());
-  for (std::size_t i = 0; i < draws[0].size(); ++i) EXPECT_EQ(draws[0][i].value, draws[1][i].value) << i;
+  ASSERT_GT(taps.size(), 5u);
+  {
+    Game g(11);
+    g.world.random().keep_history(true);
+    g.open("ludogol2", 4);
+    g.start();
+    g.dice().toglb();
+    for (int i = 0; i < 1500; ++i) {
+      if (!taps.empty() && taps.front().frame == g.world.frames()) {
+        auto px = g.world.screen_point_of(*g.world.find(taps.front().object));
+        ASSERT_TRUE(px.has_value());
+        g.world.press(*px);
+        g.world.release(*px);
+        taps.pop_front();
+      }
+      g.frame();
+    }
+    by_hand = g.world.random().history();
+  }
+  ASSERT_EQ(with_player.size(), by_hand.size());
+  for (std::size_t i = 0; i < by_hand.size(); ++i) EXPECT_EQ(with_player[i].value, by_hand[i].value) << i;
 }
 
 TEST(Autoplay, StaysAcrossSceneLoads) {

@@ -18,7 +18,7 @@ TEST(BoardProgram, AutoplayOptionTurnsThePlayerOnFromTheFirstFrame) {
   EXPECT_TRUE(p.options.autoplay);
   boardfx::Game g;
   ludo::app::SessionEnv env;
-  env.default_scene = "empty";
+  env.default_scene = ludo::opening_scene();
   std::ostringstream out, err;
   EXPECT_EQ(ludo::app::run_session(p.options, g.world, g.hooks, env, out, err), 0) << err.str();
   EXPECT_TRUE(ludo::Autoplay::install(g.world).on());
@@ -31,7 +31,7 @@ TEST(BoardProgram, AutoplayOptionNeedsABuiltInPlayer) {
   boardfx::Game g;
   g.hooks.set_autoplay = nullptr;
   ludo::app::SessionEnv env;
-  env.default_scene = "empty";
+  env.default_scene = ludo::opening_scene();
   std::ostringstream out, err;
   EXPECT_EQ(ludo::app::run_session(p.options, g.world, g.hooks, env, out, err), 2);
   EXPECT_NE(err.str().find("--autoplay"), std::string::npos);

@@ -85,7 +85,7 @@ TEST_P(BoardScene, PassesTheSceneCheckAndSharesTheTrack) {
 INSTANTIATE_TEST_SUITE_P(Boards, BoardScene, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-TEST(BoardScene, OpenedDirectlyCarriesThePersistentStateAndTheMode) {
+TEST(BoardOpening, OpenedDirectlyCarriesThePersistentStateAndTheMode) {
   Game g;
   g.open("ludosh", 4, /*vs=*/true);
   ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
@@ -136,7 +136,7 @@ TEST(SceneCheck, ReportsWhatABoardBreaks) {
 
 TEST(SceneCheck, NeedsAMatchManager) {
   Game g;
-  g.world.open_scene("empty");
+  ASSERT_TRUE(g.world.open_scene(ludo::opening_scene()));
   g.start();
   EXPECT_EQ(ludo::check_board_scene(g.world).summary(), "no match manager");
 }

@@ -125,6 +125,13 @@ TEST(Menu, ButtonsAreNamedByTheirCodeAndCountsFollowTheBoard) {
   EXPECT_TRUE(f.node("6").is_active());
   f.click("ludo");
   EXPECT_FALSE(f.node("6").is_active());
+  // The six-colour board with its own paths takes its own count codes for 5 and 6.
+  f.click("ludogol");
+  for (const char* code : {"2", "4", "g5", "g6", "22", "44", "g55", "g66"}) EXPECT_TRUE(f.node(code).is_active()) << code;
+  for (const char* code : {"5", "6", "55", "66"}) EXPECT_FALSE(f.node(code).is_active()) << code;
+  f.click("g55");
+  EXPECT_EQ(f.world.settings().get("plyr"), 5);
+  EXPECT_FALSE(f.state().vsone);
 }
 
 TEST(Menu, QuitAsksFirst) {

@@ -10,6 +10,7 @@
 
 #include "app/run.hpp"
 #include "app/script.hpp"
+#include "common/types.hpp"
 #include "scenes/catalogue.hpp"
 #include "turn/admob.hpp"
 
@@ -22,7 +23,7 @@ struct Road {
   std::ostringstream err;
 
   Road() {
-    world.settings().set("terms", 1);  // accepted earlier: no terms panel over the menu
+    world.settings().set(ludo::key::kTerms, 1);  // the terms were accepted on an earlier run
     ludo::register_scenes(world, hooks);
     world.open_scene(ludo::opening_scene());
   }

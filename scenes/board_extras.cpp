@@ -8,8 +8,8 @@
 //     on one "Look" button; a "Hints" button shows or hides the path hints (their `changeToken`);
 //   - path hint markers (`indicatb`, `indicatr`, `indicaty`) on the four-colour boards;
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
-//   - on "ludogol", the seat hider (`ludogolHider`) takes away the progress chips of the colours that
-//     do not play at the player count the board was opened with;
+//   - on the six-colour boards, the seat hider (`ludogolHider`) takes away the progress labels and
+//     auto-roll switches of the colours that do not play at the player count the board was opened with;
 //   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
@@ -347,7 +347,7 @@ void piece_feet(BoardBuild& b, const std::vector<eng::Node*>& chimes) {
     for (eng::Node* p : list) {
       if (!p) continue;
       auto& feet = b.world->make(p->name() + " feet", p);
-      auto& box = feet.add<eng::BoxArea>(Vec3(0.1f, 0.1f, 0.1f), Vec3(0.f, 0.f, 0.3f));
+      auto& box = feet.add<eng::BoxArea>(Vec3(0.1f));
       box.moving_body = true;
       box.set_enabled(false);
       watch.feet.push_back({p, &box, p->position()});
@@ -372,8 +372,9 @@ void sound_objects(BoardBuild& b) {
   for (eng::Node* spot : spots) {
     auto& n = w.make("chime " + std::to_string(i++));
     chimes.push_back(&n);
-    n.set_position(spot->position() + Vec3(0.f, 0.f, 0.4f));
-    n.add<eng::BoxArea>(Vec3(0.15f, 0.15f, 0.3f)).trigger = true;
+    n.set_position(spot->position());
+    // Deep, so that a foot meets it at any depth and scale of its piece.
+    n.add<eng::BoxArea>(Vec3(0.15f, 0.15f, 4.f)).trigger = true;
     auto& src = n.add<eng::SoundSource>();
     src.set_clip(clip);
     src.volume = 0.5f;
@@ -471,10 +472,12 @@ void looks(BoardBuild& b, eng::Node* hints) {
 void seat_hider(BoardBuild& b) {
   if (!six_colour(b.set)) return;
   eng::World& w = *b.world;
+  // A colour's progress label and auto-roll switch along the bottom.
   auto chips = [&](std::initializer_list<Colour> cs) {
     std::vector<eng::Ref<eng::Node>> out;
     for (Colour c : cs)
-      if (eng::Node* n = w.find(std::string(letter(c)) + " progress")) out.push_back(n);
+      for (const std::string& name : {std::string(letter(c)) + "p", "toggle " + std::string(letter(c))})
+        if (eng::Node* n = w.find(name)) out.push_back(n);
     return out;
   };
   auto two = chips({Colour::Green, Colour::Yellow, Colour::Orange, Colour::Violet});

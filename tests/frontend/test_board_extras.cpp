@@ -1,6 +1,8 @@
 // The extras as the built board scenes carry them.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "common/types.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
@@ -33,7 +35,11 @@ struct Game {
     world.run_frame(1.0 / 60, 0);  // replaced at the end of this frame
     world.run_frame(1.0 / 60, 0);  // created and started
   }
-  eng::Node& at(const char* n) { return *world.find(n); }
+  eng::Node& at(const char* n) {
+    eng::Node* found = world.find(n);
+    if (!found) throw std::runtime_error(std::string("no object ") + n);
+    return *found;
+  }
 };
 
 int shown_children(eng::Node& n) {
@@ -62,11 +68,12 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   EXPECT_EQ(ind.position().z, 9.f);  // behind the dice
   // Four colours play: four arrows.
   EXPECT_EQ(shown_children(g.at("turn arrows")), 4);
-  if (name == scene::kBoardGol6) {
-    // The progress chips of the colours out of play at four players are taken away.
-    EXPECT_TRUE(g.at("y progress").active_flag());
-    EXPECT_FALSE(g.at("o progress").active_flag());
-    EXPECT_FALSE(g.at("v progress").active_flag());
+  if (name == scene::kBoardGol6 || name == scene::kBoardSnake) {
+    // The switches of the colours out of play at four players are taken away.
+    for (const char* n : {"toggle y", "toggle o", "toggle v"}) ASSERT_NE(g.world.find(n), nullptr) << n;
+    EXPECT_TRUE(g.at("toggle y").active_flag());
+    EXPECT_FALSE(g.at("toggle o").active_flag());
+    EXPECT_FALSE(g.at("toggle v").active_flag());
   }
 
   // The board picture spans the screen's width.
@@ -111,6 +118,30 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   m->goback = false;
   g.world.run_frame(1.0 / 60, 0);
   EXPECT_FALSE(g.at("walk-home rush").active_flag());
+
+  // A piece walking onto a chime's square rings it once; walking off again it stays silent.
+  {
+    eng::Node& chime = g.at("chime 0");
+    eng::Node& piece = *m->b[0];
+    piece.set_parent(nullptr);
+    auto rings = [&] {
+      int n = 0;
+      for (auto& e : g.world.sounds()) n += e.source == "chime 0" && e.kind == eng::SoundEvent::Play;
+      return n;
+    };
+    const eng::Vec3 to = chime.position(), from = to + eng::Vec3(1.f, 0, 0);
+    for (int i = 0; i <= 10; ++i) {
+      piece.set_position(from + (to - from) * (static_cast<float>(i) / 10.f));
+      g.world.run_frame(1.0 / 60, 1);
+    }
+    g.world.run_frame(1.0 / 60, 1);
+    EXPECT_EQ(rings(), 1);
+    for (int i = 10; i >= 0; --i) {
+      piece.set_position(from + (to - from) * (static_cast<float>(i) / 10.f));
+      g.world.run_frame(1.0 / 60, 1);
+    }
+    EXPECT_EQ(rings(), 1);
+  }
 
   // Home leaves for the menu at once.
   g.at("home button").find<eng::UiButton>()->click();

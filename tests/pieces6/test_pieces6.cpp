@@ -244,6 +244,29 @@ INSTANTIATE_TEST_SUITE_P(Classes, SixFinish,
                                            FinishCase{"snk", Colour::Blue, ""}, FinishCase{"ludogol", Colour::Green, "grin===1"},
                                            FinishCase{"ludogol", Colour::Red, ""}, FinishCase{"ludogol", Colour::Orange, ""}));
 
+// A player count outside the tables ("plyr" never stored): all six play, and the
+// landing that leaves no colour to take the dice ends the match.
+TEST(SixGameOver, NoColourLeftEndsTheMatch) {
+  for (const char* scene : {"ludogol", "snk"}) {
+    Board6 b(plan(scene, 0));
+    b.start();
+    for (Colour c : kSix)
+      for (int i = 0; i < 4; ++i)
+        if (c != Colour::Yellow || i < 3) b.rest(c, i, b.home());
+    for (Colour c : kSix)
+      if (c != Colour::Yellow) {
+        b.mgr().finished(c) = true;
+        b.state().owin.push_back(ludo::code(c));
+      }
+    b.rest(Colour::Yellow, 3, b.home() - 4);
+    b.choose(Colour::Yellow, 3, 4);
+    ASSERT_TRUE(b.run_until([&] { return b.mgr().finished(Colour::Yellow); })) << scene;
+    b.steps(1);
+    EXPECT_TRUE(b.winner_requested()) << scene;
+    EXPECT_EQ(b.state().owin.size(), 6u);
+  }
+}
+
 // Quick mode: the 37th late frame of the colour's turn after a piece is home records the win.
 TEST(SixQuickMode, RecordOfEachColour) {
   struct Case {
@@ -265,6 +288,8 @@ TEST(SixQuickMode, RecordOfEachColour) {
       EXPECT_TRUE(b.winner_requested()) << scene << " " << ludo::letter(k.colour);
       EXPECT_EQ(b.state().owin, k.after) << scene;
       EXPECT_EQ(b.world.settings().get(ludo::key::kWinner1), k.owin1) << scene;
+      // The home look played the colour's sparkles: violet uses yellow's.
+      EXPECT_EQ((k.colour == Colour::Violet ? b.mgr().yps : b.mgr().bps)->plays(), 1) << scene;
     }
   }
 }
@@ -334,12 +359,17 @@ TEST(SixHighlight, DrawingOrdersBySet) {
     std::vector<std::vector<int>> got;
     for (Offer o : {Offer{Colour::Orange, 2}, Offer{Colour::Violet, 2}, Offer{Colour::Blue, 1}}) {
       b.rest(o.c, o.i, 10);
+      ludo::tree::sprite_root(b.node(o.c, o.i))->set_local_position({-0.15f, 0.2f, 0});
       b.rolled(o.c, 3);
       b.node(o.c, o.i).find<eng::CircleArea>()->set_enabled(true);
       b.steps(1);
       got.push_back(orders(b.node(o.c, o.i)));
-      const float s = ludo::tree::sprite_root(b.node(o.c, o.i))->local_scale().x;
+      eng::Node& root = *ludo::tree::sprite_root(b.node(o.c, o.i));
+      const float s = root.local_scale().x;
       EXPECT_TRUE(s >= 1.4f && s <= 1.6f) << s;
+      // Only the lsgol highlight nudges a sprite root standing at local x -0.15.
+      const eng::Vec3 nudged = std::string(scene) == "ludogol" ? eng::Vec3{-0.25f, -0.35f, 0} : eng::Vec3{-0.15f, 0.2f, 0};
+      EXPECT_EQ(root.local_position(), nudged) << scene;
     }
     if (std::string(scene) == "ludogol") {
       EXPECT_EQ(got[0], (std::vector<int>{-15, -9, -8, -7, -7, -6}));

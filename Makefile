@@ -1,7 +1,12 @@
 # make play: build Release and open the game.  make test: build with sanitizers and run every test.
+# make fuzz: the fuzz targets for longer (FUZZ_SECONDS each).
 JOBS ?= $(shell nproc)
+FUZZ_RUNS ?= 50000
+FUZZ_SECONDS ?= 120
+# The leak check ignores what the system sound and video libraries keep.
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp
 
-.PHONY: deps play test build bench clean
+.PHONY: deps play test build bench clean fuzz fuzz-build
 
 deps:
 	@sh scripts/install-deps.sh
@@ -17,6 +22,15 @@ test: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUDO_SANITIZE=ON
 	cmake --build build/asan -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-build
+	sh fuzz/run.sh runs $(FUZZ_RUNS)
+
+fuzz-build: deps
+	cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	sh fuzz/run.sh seconds $(FUZZ_SECONDS)
 
 bench: build
 	./build/release/bench/ludo_bench

@@ -15,6 +15,29 @@ std::string json_float(double v) {
   return s;
 }
 
+std::string json_key(std::string_view key) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < key.size();) {
+    std::size_t n = key[i] == '%' ? 0 : ludo::utf8_length(key, i);
+    if (n == 0) {
+      auto c = static_cast<unsigned char>(key[i]);
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    } else {
+      out.append(key.substr(i, n));
+      i += n;
+    }
+  }
+  return json_string(out);
+}
+
+std::string failure_json(std::string_view reason, std::string_view message) {
+  return "{\"reason\":" + json_string(reason) + ",\"message\":" + json_string(message) + "}";
+}
+
 std::string to_json(const Report& r) {
   std::string o = "{";
   o += "\"frames\":" + std::to_string(r.frames);
@@ -27,7 +50,7 @@ std::string to_json(const Report& r) {
   o += ",\"settings\":{";
   bool first = true;
   for (const auto& [k, v] : r.settings) {
-    o += (first ? "" : ",") + json_string(k) + ":" + std::to_string(v);
+    o += (first ? "" : ",") + json_key(k) + ":" + std::to_string(v);
     first = false;
   }
   o += "}";

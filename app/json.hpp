@@ -23,9 +23,14 @@ struct Report {
 };
 
 using ludo::json_string;
+// A settings key as a member name: bytes that are not UTF-8, and '%', are written
+// %XX as in the settings file, so distinct keys stay distinct and read back.
+std::string json_key(std::string_view key);
 // A number that always reads back as a float: 1.0, 0.016667.
 std::string json_float(double v);
 // One line, keys in a fixed order.
 std::string to_json(const Report& r);
+// What a run that never started prints: {"reason":REASON,"message":MESSAGE}.
+std::string failure_json(std::string_view reason, std::string_view message);
 
 }  // namespace ludo::app

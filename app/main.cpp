@@ -42,17 +42,18 @@ int main(int argc, char** argv) {
     std::cout << usage();
     return 0;
   }
-  if (p.kind == ParseOutcome::Error) {
-    std::cerr << "ludo: " << p.error << "\n";
-    return 2;
-  }
   const Options& o = p.options;
+  // With --json every exit prints one JSON object on stdout.
+  auto fail = [&](const char* reason, const std::string& message, int code) {
+    std::cerr << "ludo: " << message << "\n";
+    if (o.json) std::cout << failure_json(reason, message) << "\n" << std::flush;
+    return code;
+  };
+  if (p.kind == ParseOutcome::Error) return fail(reason::kUsage, p.error, 2);
   try {
     std::unique_ptr<eng::Backend> backend = make_backend(o);
-    if (!backend) {
-      std::cerr << "ludo: this build has no window; use --headless\n";
-      return 2;
-    }
+    if (!backend) return fail(reason::kUsage, "this build has no window; use --headless", 2);
+    catch_stop_signals();  // after the backend, whose libraries might set their own
     std::string folder = o.data_dir ? *o.data_dir : default_data_folder();
     eng::World world(*backend, open_settings(folder, std::cerr));
     world.device().set_data_folder(folder.empty() ? "." : folder);
@@ -66,7 +67,6 @@ int main(int argc, char** argv) {
     env.default_scene = ludo::opening_scene();
     return run_session(o, world, hooks, env, std::cout, std::cerr);
   } catch (const std::exception& e) {
-    std::cerr << "ludo: " << e.what() << "\n";
-    return 1;
+    return fail(reason::kError, e.what(), 1);
   }
 }

@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,62 +28,88 @@ std::optional<double> parse_seconds(std::string_view s) {
   return v;
 }
 
-std::string usage() {
-  return
-      "Usage: ludo [options]\n"
-      "\n"
-      "With no options the game opens in a window on its first screen.\n"
-      "\n"
-      "  --headless          run without a window or sound, in fixed 1/60 s frames\n"
-      "  --offscreen         draw into an invisible window (screenshots work), fixed frames\n"
-      "  --scene NAME        the first scene\n"
-      "  --players N         store the number of players (2 to 6) before the scene starts\n"
-      "  --mode vs|pass      set the game's mode flag once its state exists\n"
-      "  --set KEY=INT       store a setting before the scene starts (repeatable)\n"
-      "  --seed N            seed the random numbers (default: from the clock, printed)\n"
-      "  --frames N          stop after N frames\n"
-      "  --max-seconds S     stop after S simulated seconds\n"
-      "  --until-scene NAME  stop when a load of scene NAME is requested\n"
-      "  --script FILE       drive the game from a script (see below)\n"
-      "  --data-dir DIR      where the settings and screenshots are kept\n"
-      "  --autoplay          let the game play itself (as the script line autoplay on)\n"
-      "  --json              print a JSON summary of the run on exit\n"
-      "  --verbose           echo the debug log on stderr\n"
-      "  --help              show this text\n"
-      "\n"
-      "Script lines (# starts a comment line; NAME may be in double quotes):\n"
-      "  wait-scene NAME       wait until NAME is the active scene\n"
-      "  wait SECONDS          wait for simulated time\n"
-      "  click NAME            click the interface element of that object\n"
-      "  tap NAME              tap the collider of that object\n"
-      "  key back              press the back key\n"
-      "  autoplay on|off       let the game play itself\n"
-      "  screenshot FILE       save the next drawn frame (not with --headless)\n"
-      "  expect-text NAME TEXT the label of that object reads TEXT, else the run fails\n"
-      "\n"
-      "A headless or offscreen run with no --frames or --max-seconds stops after 600\n"
-      "simulated seconds.\n"
-      "\n"
-      "Exit status: 0 the run ended as asked, 1 an expect-text failed, 2 bad usage,\n"
-      "3 a stop condition was not reached in time or the script could not go on.\n";
-}
-
 namespace {
 
-enum class Arity { Flag, Value };
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+using Apply = std::string (*)(Options&, const std::string& value);  // the error text, empty when fine
+
+// One row per option: adding an option is adding a row (and its field in Options).
 struct OptionInfo {
   std::string_view name;
-  Arity arity;
+  std::string_view value;  // what --help calls the value; empty for a flag
+  std::string_view help;
+  Apply apply;
 };
 
+// A value that must not be empty.
+std::string non_empty(std::string_view name, const std::string& v, std::optional<std::string>& field) {
+  if (v.empty()) return std::string(name) + " needs a non-empty value";
+  field = v;
+  return {};
+}
+
+// A whole number from 0 up.
+std::string count(std::string_view name, const std::string& v, std::optional<std::uint64_t>& field) {
+  auto n = parse_count(v);
+  if (!n) return std::string(name) + " takes a whole number from 0 up, not " + quoted(v);
+  field = *n;
+  return {};
+}
+
 constexpr OptionInfo kOptions[] = {
-    {"--headless", Arity::Flag},     {"--offscreen", Arity::Flag},  {"--scene", Arity::Value},
-    {"--players", Arity::Value},     {"--mode", Arity::Value},      {"--set", Arity::Value},
-    {"--seed", Arity::Value},        {"--frames", Arity::Value},    {"--max-seconds", Arity::Value},
-    {"--until-scene", Arity::Value}, {"--script", Arity::Value},    {"--data-dir", Arity::Value},
-    {"--json", Arity::Flag},         {"--verbose", Arity::Flag},    {"--help", Arity::Flag},
-    {"--autoplay", Arity::Flag},
+    {"--headless", "", "run without a window or sound, in fixed 1/60 s frames",
+     [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+    {"--offscreen", "", "draw into an invisible window (screenshots work), fixed frames",
+     [](Options& o, const std::string&) { o.offscreen = true; return std::string(); }},
+    {"--scene", "NAME", "the first scene",
+     [](Options& o, const std::string& v) { return non_empty("--scene", v, o.scene); }},
+    {"--players", "N", "store the number of players (2 to 6) before the scene starts",
+     [](Options& o, const std::string& v) {
+       auto n = parse_int(v);
+       if (!n || *n < 2 || *n > 6) return "--players takes a whole number from 2 to 6, not " + quoted(v);
+       o.players = *n;
+       return std::string();
+     }},
+    {"--mode", "vs|pass", "set the game's mode flag once its state exists",
+     [](Options& o, const std::string& v) {
+       if (v != "vs" && v != "pass") return "--mode takes vs or pass, not " + quoted(v);
+       o.mode_vs = v == "vs";
+       return std::string();
+     }},
+    {"--set", "KEY=INT", "store a setting before the scene starts (repeatable)",
+     [](Options& o, const std::string& v) {
+       auto eq = v.find('=');
+       if (eq == std::string::npos || eq == 0) return "--set takes KEY=INT, not " + quoted(v);
+       auto n = parse_int(std::string_view(v).substr(eq + 1));
+       if (!n) return "--set " + v.substr(0, eq) + ": " + quoted(v.substr(eq + 1)) + " is not a whole number";
+       o.sets.emplace_back(v.substr(0, eq), *n);
+       return std::string();
+     }},
+    {"--seed", "N", "seed the random numbers (default: from the clock, printed)",
+     [](Options& o, const std::string& v) { return count("--seed", v, o.seed); }},
+    {"--frames", "N", "stop after N frames",
+     [](Options& o, const std::string& v) { return count("--frames", v, o.frames); }},
+    {"--max-seconds", "S", "stop after S simulated seconds",
+     [](Options& o, const std::string& v) {
+       auto sec = parse_seconds(v);
+       if (!sec) return "--max-seconds takes a number of seconds from 0 up, not " + quoted(v);
+       o.max_seconds = *sec;
+       return std::string();
+     }},
+    {"--until-scene", "NAME", "stop when a load of scene NAME is requested",
+     [](Options& o, const std::string& v) { return non_empty("--until-scene", v, o.until_scene); }},
+    {"--script", "FILE", "drive the game from a script (see below)",
+     [](Options& o, const std::string& v) { return non_empty("--script", v, o.script); }},
+    {"--data-dir", "DIR", "where the settings and screenshots are kept",
+     [](Options& o, const std::string& v) { return non_empty("--data-dir", v, o.data_dir); }},
+    {"--autoplay", "", "let the game play itself from the start (as the script line autoplay on)",
+     [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+    {"--json", "", "print one JSON object on exit (a summary, or why the run could not start)",
+     [](Options& o, const std::string&) { o.json = true; return std::string(); }},
+    {"--verbose", "", "echo the debug log on stderr",
+     [](Options& o, const std::string&) { o.verbose = true; return std::string(); }},
+    {"--help", "", "show this text", nullptr},  // handled by the parser
 };
 
 const OptionInfo* find_option(std::string_view name) {
@@ -91,51 +118,39 @@ const OptionInfo* find_option(std::string_view name) {
   return nullptr;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// Applies one option; returns the error text, empty when fine.
-std::string apply(Options& o, std::string_view name, const std::string& v) {
-  if (name == "--headless") o.headless = true;
-  else if (name == "--offscreen") o.offscreen = true;
-  else if (name == "--json") o.json = true;
-  else if (name == "--autoplay") o.autoplay = true;
-  else if (name == "--verbose") o.verbose = true;
-  else if (name == "--scene" || name == "--until-scene" || name == "--script" || name == "--data-dir") {
-    if (v.empty()) return std::string(name) + " needs a non-empty value";
-    if (name == "--scene") o.scene = v;
-    else if (name == "--until-scene") o.until_scene = v;
-    else if (name == "--script") o.script = v;
-    else o.data_dir = v;
-  } else if (name == "--players") {
-    auto n = parse_int(v);
-    if (!n || *n < 2 || *n > 6) return "--players takes a whole number from 2 to 6, not " + quoted(v);
-    o.players = *n;
-  } else if (name == "--mode") {
-    if (v != "vs" && v != "pass") return "--mode takes vs or pass, not " + quoted(v);
-    o.mode_vs = v == "vs";
-  } else if (name == "--set") {
-    auto eq = v.find('=');
-    if (eq == std::string::npos || eq == 0) return "--set takes KEY=INT, not " + quoted(v);
-    auto n = parse_int(std::string_view(v).substr(eq + 1));
-    if (!n) return "--set " + v.substr(0, eq) + ": " + quoted(v.substr(eq + 1)) + " is not a whole number";
-    o.sets.emplace_back(v.substr(0, eq), *n);
-  } else if (name == "--seed") {
-    auto n = parse_count(v);
-    if (!n) return "--seed takes a whole number from 0 up, not " + quoted(v);
-    o.seed = *n;
-  } else if (name == "--frames") {
-    auto n = parse_count(v);
-    if (!n) return "--frames takes a whole number from 0 up, not " + quoted(v);
-    o.frames = *n;
-  } else if (name == "--max-seconds") {
-    auto s = parse_seconds(v);
-    if (!s) return "--max-seconds takes a number of seconds from 0 up, not " + quoted(v);
-    o.max_seconds = *s;
-  }
-  return {};
-}
-
 }  // namespace
+
+std::string usage() {
+  std::string options;
+  for (const OptionInfo& o : kOptions) {
+    std::string left = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+    left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
+    options += left + std::string(o.help) + "\n";
+  }
+  return "Usage: ludo [options]\n"
+         "\n"
+         "With no options the game opens in a window on its first screen.\n"
+         "\n" +
+         options +
+         "\n"
+         "Script lines (# starts a comment line; NAME may be in double quotes):\n"
+         "  wait-scene NAME       wait until NAME is the active scene\n"
+         "  wait SECONDS          wait for simulated time\n"
+         "  click NAME            click the interface element of that object\n"
+         "  tap NAME              tap the collider of that object\n"
+         "  key back              press the back key\n"
+         "  autoplay on|off       let the game play itself\n"
+         "  screenshot FILE       save the next drawn frame (not with --headless)\n"
+         "  expect-text NAME TEXT the label of that object reads TEXT, else the run fails\n"
+         "\n"
+         "A headless or offscreen run with no --frames or --max-seconds stops after 600\n"
+         "simulated seconds.\n"
+         "\n"
+         "Exit status: 0 the run ended as asked, 1 an expect-text failed, 2 bad usage,\n"
+         "3 a stop condition was not reached in time or the script could not go on,\n"
+         "128 + N when signal N (SIGINT, SIGTERM) ended the run at a frame boundary.\n"
+         "With --json every exit prints one JSON object; \"reason\" says why.\n";
+}
 
 ParseOutcome parse_options(const std::vector<std::string>& args) {
   ParseOutcome out;
@@ -145,6 +160,9 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
     return out;
   };
   bool help = false;
+  // Known even when another option is wrong, so that the error is told in JSON too.
+  // (No option takes a value that starts with "--".)
+  for (const std::string& a : args) out.options.json |= a == "--json";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-h") {
@@ -161,7 +179,7 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
     }
     const OptionInfo* info = find_option(name);
     if (!info) return fail("unknown option " + name + " (see --help)");
-    if (info->arity == Arity::Flag) {
+    if (info->value.empty()) {
       if (inline_value) return fail(name + " takes no value");
     } else if (!inline_value) {
       // A following option is not taken for a value: "--scene --json" misses the name.
@@ -173,7 +191,7 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
       help = true;
       continue;
     }
-    if (std::string e = apply(out.options, name, value); !e.empty()) return fail(e);
+    if (std::string e = info->apply(out.options, value); !e.empty()) return fail(e);
   }
   if (out.options.headless && out.options.offscreen) return fail("--headless and --offscreen cannot be used together");
   if (help) out.kind = ParseOutcome::Help;

@@ -9,6 +9,8 @@
 
 namespace ludo::app {
 
+// A new option is a field here and one row (name, value, help, handler) in the
+// table in options.cpp; --help is made from that table.
 struct Options {
   bool headless = false;
   bool offscreen = false;
@@ -31,7 +33,7 @@ struct ParseOutcome {
   enum Kind { Run, Help, Error };
   Kind kind = Run;
   Options options;
-  std::string error;  // one line, for Error
+  std::string error;  // one line, for Error; options.json is set all the same
   int exit_code() const { return kind == Error ? 2 : 0; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <ostream>
 
@@ -14,7 +15,22 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTimeEpsilon = 1e-9;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+extern "C" void on_stop_signal(int sig) { g_stop_signal = sig; }
 }  // namespace
+
+void catch_stop_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+int stop_signal() { return g_stop_signal; }
+void clear_stop_signal() { g_stop_signal = 0; }
 
 RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Script* script, bool paced,
                    std::ostream& err) {
@@ -57,6 +73,11 @@ RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Scri
   };
 
   for (;;) {
+    if (int sig = stop_signal()) {
+      res.reason = reason::kSignal;
+      res.exit_code = 128 + sig;
+      break;
+    }
     if (o.until_scene && until_requested()) {
       res.reason = reason::kUntilScene;
       break;
@@ -139,26 +160,20 @@ std::uint64_t clock_seed() {
 int run_session(const Options& o, eng::World& w, GameHooks& hooks, const SessionEnv& env, std::ostream& out,
                 std::ostream& err) {
   if (o.verbose) w.log().set_echo(true);
+  auto usage_error = [&](const std::string& message) {
+    err << "ludo: " << message << "\n";
+    if (o.json) out << failure_json(reason::kUsage, message) << "\n" << std::flush;
+    return 2;
+  };
   std::string first = o.scene.value_or(env.default_scene);
-  if (!w.has_scene(first)) {
-    err << "ludo: --scene: no scene named " << quoted(first) << "\n";
-    return 2;
-  }
-  if (o.until_scene && !w.has_scene(*o.until_scene)) {
-    err << "ludo: --until-scene: no scene named " << quoted(*o.until_scene) << "\n";
-    return 2;
-  }
+  if (!w.has_scene(first)) return usage_error("--scene: no scene named " + quoted_excerpt(first));
+  if (o.until_scene && !w.has_scene(*o.until_scene))
+    return usage_error("--until-scene: no scene named " + quoted_excerpt(*o.until_scene));
   std::optional<Script> script;
   if (o.script) {
     ScriptParse p = load_script(*o.script);
-    if (!p.ok()) {
-      err << "ludo: " << p.error << "\n";
-      return 2;
-    }
-    if (std::string e = check_script(p.script, w, env.can_capture); !e.empty()) {
-      err << "ludo: " << e << "\n";
-      return 2;
-    }
+    if (!p.ok()) return usage_error(p.error);
+    if (std::string e = check_script(p.script, w, env.can_capture); !e.empty()) return usage_error(e);
     script = std::move(p.script);
   }
 
@@ -167,20 +182,14 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
   w.random().reseed(seed);
 
   if (o.autoplay) {
-    if (!hooks.set_autoplay) {
-      err << "ludo: --autoplay: this game has no built-in player\n";
-      return 2;
-    }
+    if (!hooks.set_autoplay) return usage_error("--autoplay: this game has no built-in player");
     hooks.set_autoplay(true);
   }
 
   for (const auto& [k, v] : o.sets) w.settings().set(k, v);
   if (o.players) w.settings().set(key::kPlayers, *o.players);
 
-  if (!w.open_scene(first)) {
-    err << "ludo: could not open scene " << quoted(first) << "\n";
-    return 2;
-  }
+  if (!w.open_scene(first)) return usage_error("could not open scene " + quoted_excerpt(first));
   RunResult r = run_loop(w, hooks, o, script ? &*script : nullptr, env.paced, err);
   w.shutdown();
   if (o.json) out << to_json(make_report(w, hooks, r, seed)) << "\n" << std::flush;

@@ -21,7 +21,17 @@ inline constexpr const char* kMaxSeconds = "max-seconds";
 inline constexpr const char* kUntilScene = "until-scene";
 inline constexpr const char* kScriptEnd = "script-end";
 inline constexpr const char* kQuit = "quit";
+inline constexpr const char* kSignal = "signal";  // SIGINT or SIGTERM
+inline constexpr const char* kUsage = "usage";    // exit status 2 before the first frame
+inline constexpr const char* kError = "error";    // the program could not run (exit status 1)
 }  // namespace reason
+
+// From here on SIGINT and SIGTERM end the run at the next frame boundary, with
+// exit status 128 + the signal's number.
+void catch_stop_signals();
+// The signal that asked the run to stop, or 0.
+int stop_signal();
+void clear_stop_signal();
 
 struct RunResult {
   int exit_code = 0;
@@ -43,6 +53,7 @@ struct SessionEnv {
 
 // Everything once the world and its catalogue exist: checks, settings, seed, the
 // first scene, the loop, the quit notices and the summary. Returns the exit status.
+// With --json every return prints one JSON object on out, a usage error too.
 int run_session(const Options& o, eng::World& w, GameHooks& hooks, const SessionEnv& env, std::ostream& out,
                 std::ostream& err);
 

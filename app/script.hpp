@@ -5,37 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script_text.hpp"
 #include "eng/world.hpp"
 #include "scenes/catalogue.hpp"
 
 namespace ludo::app {
 
-enum class Op { WaitScene, Wait, Click, Tap, KeyBack, Autoplay, Screenshot, ExpectText };
-
-struct Command {
-  Op op = Op::Wait;
-  int line = 0;          // 1-based line in the file
-  std::string source;    // the line as written, trimmed
-  std::string name;      // object or scene name, screenshot file
-  std::string text;      // expect-text
-  double seconds = 0;    // wait
-  bool on = false;       // autoplay
-};
-
-struct Script {
-  std::string file;
-  std::vector<Command> commands;
-};
-
-struct ScriptParse {
-  Script script;
-  std::string error;  // "FILE:LINE: what", empty when the text is fine
-  bool ok() const { return error.empty(); }
-};
-
-ScriptParse parse_script(std::string_view text, const std::string& file);
-// Reads and parses a file; an unreadable file is an error like a malformed line.
-ScriptParse load_script(const std::string& path);
 // What can be told before the first frame: scenes that do not exist, screenshots
 // where nothing is drawn. Empty when fine.
 std::string check_script(const Script& s, const eng::World& w, bool can_capture);

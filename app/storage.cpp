@@ -13,10 +13,8 @@ std::unique_ptr<eng::Settings> open_settings(const std::string& folder, std::ost
     err << "ludo: no data folder is known (try --data-dir); settings are kept in memory only\n";
     return std::make_unique<eng::MemorySettings>();
   }
-  // FileSettings tells stderr what went wrong and falls back to memory itself.
-  auto s = std::make_unique<eng::FileSettings>(folder);
-  if (!s->persistent()) err << "ludo: settings are kept in memory only\n";
-  return s;
+  // The store tells what went wrong, in one line, and falls back to memory itself.
+  return std::make_unique<eng::FileSettings>(folder, [&err](std::string_view line) { err << line << '\n' << std::flush; });
 }
 
 }  // namespace ludo::app

@@ -15,15 +15,15 @@ struct MatchRun {
   bool finished = false;
 };
 
-MatchRun play_match(std::uint64_t seed) {
+MatchRun play_match(std::uint64_t seed, const char* scene = ludo::scene::kBoard2, int players = 4, bool vs = false) {
   eng::HeadlessBackend backend;
   eng::World w(backend);
   ludo::GameHooks hooks;
   ludo::register_scenes(w, hooks);
   w.random().reseed(seed);
-  w.settings().set(ludo::key::kPlayers, 4);
+  w.settings().set(ludo::key::kPlayers, players);
   hooks.set_autoplay(true);
-  w.open_scene(ludo::scene::kBoard2);
+  w.open_scene(scene);
   MatchRun r;
   auto t0 = std::chrono::steady_clock::now();
   constexpr double kFrame = 1.0 / 60.0, kCap = 3600;
@@ -32,7 +32,7 @@ MatchRun play_match(std::uint64_t seed) {
     w.run_frame(kFrame);
     ++r.frames;
     r.sim += kFrame;
-    if (r.frames == 1) hooks.set_mode(false);
+    if (r.frames == 1) hooks.set_mode(vs);
     const auto& req = w.scene_requests();
     for (; seen < req.size(); ++seen) r.finished = r.finished || req[seen] == ludo::scene::kWinner;
   }
@@ -57,5 +57,28 @@ void BM_AutoplayedMatchLudo4(benchmark::State& state) {
   state.counters["finished"] = finished / matches;
 }
 BENCHMARK(BM_AutoplayedMatchLudo4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Many more matches than the test suite plays: every four-colour board, player
+// counts 2 to 5, both modes, several seeds; counts the matches that reach the end.
+void BM_MatchSweep(benchmark::State& state) {
+  const char* boards[] = {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s, ludo::scene::kBoard2sh,
+                          ludo::scene::kBoard2gol};
+  double matches = 0, finished = 0, sim = 0, wall = 0;
+  for (auto _ : state)
+    for (const char* b : boards)
+      for (int players = 2; players <= 5; ++players)
+        for (bool vs : {false, true})
+          for (std::uint64_t seed = 100; seed < 100 + static_cast<std::uint64_t>(state.range(0)); ++seed) {
+            MatchRun r = play_match(seed, b, players, vs);
+            matches += 1;
+            finished += r.finished;
+            sim += r.sim;
+            wall += r.wall;
+          }
+  state.counters["matches"] = matches;
+  state.counters["finished"] = finished;
+  state.counters["sim_s_per_wall_s"] = wall > 0 ? sim / wall : 0;
+}
+BENCHMARK(BM_MatchSweep)->Arg(5)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 namespace ludo {
 
-namespace {
-
-// Length of the UTF-8 sequence starting at s[i], or 0 when it is not one.
 std::size_t utf8_length(std::string_view s, std::size_t i) {
   auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);
@@ -21,8 +18,6 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
   if (n == 4 && (c > 0xF4 || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;  // past U+10FFFF
   return n;
 }
-
-}  // namespace
 
 std::string json_string(std::string_view s) {
   std::string out = "\"";

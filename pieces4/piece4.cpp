@@ -499,7 +499,8 @@ void Piece4::after_frame() {
     if (jinklebt > 35) quick_win();
     if (jinklebt < 255) ++jinklebt;
   }
-  if (cwaypt == home() && maxwaypt == home()) home_look();
+  // Home once it has landed there: during its last hop the index already reads home.
+  if (cwaypt == home() && maxwaypt == home() && !maxwayptsupport) home_look();
   if (not6) settle();
 }
 

@@ -160,6 +160,7 @@ class sbl2 : public Piece4 {
   sbl2() : Piece4(piece_rows::sbl2) {}
   bool my228 = false;
   bool blue_mark() const override { return my228; }
+  void am() { tap(); }  // the tap's body
   void started() override {
     my228 = false;
     Piece4::started();
@@ -168,14 +169,17 @@ class sbl2 : public Piece4 {
 class sgr2 : public Piece4 {
  public:
   sgr2() : Piece4(piece_rows::sgr2) {}
+  void am() { tap(); }  // the tap's body
 };
 class sre2 : public Piece4 {
  public:
   sre2() : Piece4(piece_rows::sre2) {}
+  void am() { tap(); }  // the tap's body
 };
 class sye2 : public Piece4 {
  public:
   sye2() : Piece4(piece_rows::sye2) {}
+  void am() { tap(); }  // the tap's body
 };
 
 // Set 2n (home 49).

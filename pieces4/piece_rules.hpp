@@ -2,6 +2,13 @@
 // What the piece classes differ in: one row of board-set rules per set, the
 // walk rules, and an explicit list of per-class quirks. A class is a name, a
 // set's rules and its quirks; the behaviour itself is written once (Piece4).
+//
+// Adding a set: a SetRules row (its dice controller, 4 or 6 colours, squares,
+// scales, absent counts per colour, victims per colour, walk rule and time, and
+// the switches below), a PieceRow per class (piece_class_row; a class may bring
+// its own WalkRule), and thin classes over Piece4 or a subclass of it. What no
+// row can say goes into the virtual steps and hooks of Piece4 (all_home_note,
+// quick_win, game_over, settle, ...).
 #include <array>
 #include <cstdint>
 #include <span>

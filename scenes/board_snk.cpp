@@ -1,27 +1,42 @@
 // "snk": one numbered serpentine track of 100 squares that every colour walks.
-#include "scenes/board6_kit.hpp"
+#include "scenes/board_common.hpp"
 #include "scenes/boards6.hpp"
 
 namespace ludo::boards6 {
 
 void build_snk(eng::World& w) {
   const Snake& g = snake();
-  BoardBuild b;
-  Board6Plan plan{scene::kBoardSnake, BoardSet::Gol, {Snake::kCentreX, 0}, "board_snk",
-                  kSnakePicture.size, kSnakePicture.centre, 0.2f, eng::Vec3{Snake::kCentreX, Snake::kHomeRow, 0}};
-  ludomanager& m = build_common(w, plan, b);
+  kit::BoardSpec spec;
+  spec.scene = scene::kBoardSnake;
+  spec.set = BoardSet::Gol;
+  spec.colours.assign(kAllColours.begin(), kAllColours.end());
+  spec.board_width = kSnakePicture.size.x;
+  spec.camera_raise = 0.1f;
+  spec.piece_size = 1.f;
+  spec.collider = 0.4f;
+  spec.player_panels = false;
+  kit::BoardKit k(w, spec);
+  BoardBuild& b = k.build();
+  // The view is centred on the board, which is centred on the dice row.
+  eng::Vec3 cam = b.camera->position();
+  b.camera->set_position({Snake::kCentreX, cam.y, cam.z});
+  b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);
 
+  std::vector<eng::Node*> track;
   for (int i = 0; i <= 100; ++i) {
-    auto& sq = make_square(w, "square " + std::to_string(i), g.track[static_cast<std::size_t>(i)], b);
-    m.ggb.push_back(&sq);
-    for (auto& path : b.paths) path.push_back(&sq);  // every colour walks this track
+    eng::Vec3 p = g.track[static_cast<std::size_t>(i)];
+    track.push_back(&k.square("square " + std::to_string(i), {p.x, p.y}, Snake::kSquare, {}, ""));
   }
-  for (Colour c : kAllColours) {
-    std::array<eng::Vec3, 4> home;
-    for (int n = 0; n < 4; ++n) home[static_cast<std::size_t>(n)] = g.home_offset(c, n);
-    make_pieces(w, m, BoardSet::Gol, c, g.yard[static_cast<std::size_t>(c)], home, b);
-  }
-  dress(b);
+  k.set_path(Colour::Blue, track);  // `ggb`, the one track
+  for (Colour c : kAllColours)
+    if (c != Colour::Blue) b.paths[static_cast<std::size_t>(c)] = track;  // what every colour walks
+  for (Colour c : kAllColours)
+    for (int n = 0; n < 4; ++n) {
+      eng::Vec3 spot = g.yard[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)];
+      k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / spec.piece_scale);
+    }
+
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - 92.f, 21.f, 12.f); });
 }
 
 }  // namespace ludo::boards6

@@ -62,3 +62,15 @@ void build_ludogol(eng::World& w);
 void build_snk(eng::World& w);
 
 }  // namespace ludo::boards6
+
+namespace ludo::kit {
+class BoardKit;
+}
+
+namespace ludo::boards6 {
+
+// The kill tally at the top left (rows of `row` pixels from `tally_top` down)
+// and, from `bottom` up, each colour's progress and auto-roll switch.
+void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom);
+
+}  // namespace ludo::boards6

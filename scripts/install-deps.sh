@@ -5,7 +5,7 @@ PKGS="build-essential cmake pkg-config
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
 librsvg2-dev libcairo2-dev libglm-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-fonts-dejavu-core"
+fonts-dejavu-core clang"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

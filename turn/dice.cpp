@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "eng/world.hpp"
 #include "turn/ludomanager.hpp"
@@ -332,16 +333,19 @@ void DiceController::changeToken() {
   eng::Node* blue1 = m->b.empty() ? nullptr : m->b[0].get();
   eng::Node* first11 = blue1 ? tree::z11(*blue1) : nullptr;
   bool shown = first11 && first11->is_active();
-  for (int i = 0; i < 4; ++i)
+  // Index by index: the z11 layer of every colour's piece first, then their z12.
+  for (int i = 0; i < 4; ++i) {
+    std::vector<eng::Node*> at;
     for (Colour c : colours()) {
       auto& l = m->list(c);
-      eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
-      if (!n) continue;
-      eng::Node* n11 = tree::z11(*n);
-      if (n11) n11->set_active(!shown);
-      if (traits_->looks == DiceTraits::Looks::SwapZ11Z12)
-        if (eng::Node* n12 = tree::z12(*n)) n12->set_active(shown);
+      if (eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr) at.push_back(n);
     }
+    for (eng::Node* n : at)
+      if (eng::Node* n11 = tree::z11(*n)) n11->set_active(!shown);
+    if (traits_->looks == DiceTraits::Looks::SwapZ11Z12)
+      for (eng::Node* n : at)
+        if (eng::Node* n12 = tree::z12(*n)) n12->set_active(shown);
+  }
 }
 
 // ---------------------------------------------------------------- the roll

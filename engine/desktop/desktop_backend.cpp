@@ -1,6 +1,8 @@
 #include "eng/desktop/desktop_backend.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +25,40 @@ extern char** environ;
 
 namespace eng {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUDO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUDO_LEAK_CHECKED 1
+#endif
+#endif
+
+// In a sanitized build the leak check runs at exit, after the sound and video
+// libraries that SDL loaded have been unloaded again, and it cannot name them.
+// Keeping every loaded library mapped lets the suppression file match them.
+void keep_libraries_loaded() {
+#ifdef LUDO_LEAK_CHECKED
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& n : names) dlopen(n.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
+#if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
+// Every sanitized program that can load those libraries reads the suppression
+// file without being told; LSAN_OPTIONS from the environment still comes on top.
+extern "C" const char* __lsan_default_options() { return "suppressions=" LUDO_LSAN_SUPPRESSIONS; }
+#endif
+
 struct DesktopBackend::Impl {
   DesktopOptions opt;
   Uint32 subsystems = 0;
@@ -42,6 +78,7 @@ struct DesktopBackend::Impl {
   }
 
   ~Impl() {
+    keep_libraries_loaded();
     reap();
     painter.reset();
     audio.reset();
@@ -59,6 +96,7 @@ struct DesktopBackend::Impl {
     if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
       throw std::invalid_argument("desktop: bad screen size");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM itself
     if (opt.offscreen) {
       // No video driver is needed: a software renderer draws into a memory surface.
       if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) subsystems |= SDL_INIT_EVENTS;

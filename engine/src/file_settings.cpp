@@ -1,7 +1,10 @@
 #include "eng/file_settings.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,11 +36,21 @@ int hex_digit(char c) {
 
 std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
+constexpr std::string_view kTempTag = ".tmp-";
+constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkostemp
+
 // Reads the whole file. Returns 0, or the errno of the failed open/read; `out`
-// keeps whatever was read before a failure.
+// keeps whatever was read before a failure. Anything but a regular file (a FIFO,
+// a device, a folder) is not opened for reading at all and gives ENOTSUP.
 int read_file(const fs::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
+  struct stat st{};
+  int bad = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : ENOTSUP;
+  if (bad != 0) {
+    ::close(fd);
+    return bad;
+  }
   char buf[16384];
   int err = 0;
   while (out.size() < kMaxFileSize) {
@@ -73,6 +86,36 @@ void sync_folder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// Removes temporary files of our own naming that no writer holds: a writer keeps
+// its file locked from creation to rename, so an unlocked one was left by a
+// writer that died (kill -9, power cut).
+void remove_stale_temporaries(const fs::path& folder, const std::string& file_name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = file_name + std::string(kTempTag);
+  std::vector<std::string> candidates;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name.size() == prefix.size() + kTempRandom && name.substr(0, prefix.size()) == prefix) {
+      bool ours = true;
+      for (char c : name.substr(prefix.size()))
+        ours &= (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (ours) candidates.emplace_back(name);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& name : candidates) {
+    fs::path p = folder / name;
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held{}, now{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(p.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+      ::unlink(p.c_str());
+    ::close(fd);
+  }
 }
 
 std::string home_folder() {
@@ -111,6 +154,7 @@ FileSettings::FileSettings(const fs::path& folder, Report report, std::string_vi
     return;
   }
   path_ = folder / fs::path(file_name);
+  remove_stale_temporaries(folder, std::string(file_name));
   load();
 }
 
@@ -161,10 +205,12 @@ std::optional<int> FileSettings::parse_value(std::string_view text) {
   return v;
 }
 
-std::string FileSettings::text() const {
+std::string FileSettings::text() const { return file_text(values_); }
+
+std::string FileSettings::file_text(const std::map<std::string, int, std::less<>>& values) {
   std::string out(kHeader);
   out += '\n';
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, value] : values) {
     out += escape_key(key);
     out += '=';
     out += std::to_string(value);
@@ -173,12 +219,10 @@ std::string FileSettings::text() const {
   return out;
 }
 
-void FileSettings::load() {
-  std::string data;
-  int err = read_file(path_, data);
-  if (err == ENOENT && data.empty()) return;  // first run
-
-  std::size_t bad = 0;
+FileSettings::Parsed FileSettings::parse_text(std::string_view data) {
+  Parsed out;
+  std::size_t& bad = out.bad;
+  auto& values = out.values;
   bool first = true;
   std::size_t pos = 0;
   if (data.empty()) bad = 1;  // no header
@@ -206,12 +250,25 @@ void FileSettings::load() {
       ++bad;
       continue;
     }
-    values_[std::move(*key)] = *value;
+    values[std::move(*key)] = *value;
   }
+  return out;
+}
+
+void FileSettings::load() {
+  std::string data;
+  int err = read_file(path_, data);
+  if (err == ENOENT && data.empty()) return;  // first run
+
+  Parsed parsed = parse_text(data);
+  values_ = std::move(parsed.values);
+  std::size_t bad = parsed.bad;
   if (err == 0 && bad == 0) return;
 
   std::string msg = "settings: ";
-  if (err != 0)
+  if (err == ENOTSUP)
+    msg += path_.string() + " is not a regular file";
+  else if (err != 0)
     msg += "cannot read " + path_.string() + ": " + errno_text(err);
   else
     msg += path_.string() + " is damaged (" + std::to_string(bad) + " bad line" +
@@ -258,10 +315,21 @@ fs::path FileSettings::keep_aside() {
 bool FileSettings::save() {
   if (!persistent()) return true;
   const std::string data = text();
-  std::string tmp = path_.string() + ".tmp-XXXXXX";
+  std::string tmp;
   std::string step = "create a temporary file";
   int err = 0;
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  // The lock tells a starting run that this file is not stale; it is held until the rename.
+  int fd = -1;
+  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
+    tmp = path_.string() + std::string(kTempTag) + std::string(kTempRandom, 'X');
+    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) break;
+    struct stat st{};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) break;
+    ::close(fd);  // taken for a stale one between creation and lock: make another
+    fd = -1;
+    errno = EAGAIN;
+  }
   if (fd < 0) {
     err = errno;
   } else {
@@ -269,13 +337,10 @@ bool FileSettings::save() {
     if (!ok) step = "write";
     if (ok && ::fsync(fd) != 0) ok = false, step = "sync";
     if (!ok) err = errno ? errno : EIO;
-    if (::close(fd) != 0 && ok) ok = false, err = errno, step = "close";
     if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno, step = "replace";
-    if (!ok) {
-      ::unlink(tmp.c_str());
-    } else {
-      sync_folder(path_.parent_path());
-    }
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
+    if (ok) sync_folder(path_.parent_path());
   }
   if (err == 0) {
     unsaved_ = false;

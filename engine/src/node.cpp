@@ -1,6 +1,7 @@
 #include "eng/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "eng/feature.hpp"
 #include "eng/world.hpp"
@@ -42,11 +43,30 @@ void Node::unlink_child(Node* c) {
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
 }
 
-void Node::set_parent_local(Node* p) {
-  if (p == parent_) return;
+bool Node::may_move_to(Node* p) const {
+  if (p == parent_) return false;
   for (Node* a = p; a; a = a->parent_)
-    if (a == this) return;  // would make a loop
+    if (a == this) return false;  // would make a loop
+  // A child goes with its dying parent; it cannot be taken out of the tree.
+  if (dying_ && parent_ && parent_->dying_ && !(p && p->dying_)) {
+    world_->report_error(name_, "cannot leave a parent that is being destroyed");
+    return false;
+  }
+  return true;
+}
+
+void Node::set_parent_local(Node* p) {
+  if (!may_move_to(p)) return;
   Node* old = parent_;
+  if (p && p->dying_ && !dying_) {  // attached to a dying tree: it dies with it
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+      Node* c = stack.back();
+      stack.pop_back();
+      c->dying_ = true;
+      for (Node* ch : c->children_) stack.push_back(ch);
+    }
+  }
   bool was_active = is_active();
   if (old) old->unlink_child(this);
   parent_ = p;
@@ -57,7 +77,7 @@ void Node::set_parent_local(Node* p) {
 }
 
 void Node::set_parent(Node* p) {
-  if (p == parent_) return;
+  if (!may_move_to(p)) return;
   Vec3 wpos = position();
   Quat wrot = rotation();
   Vec3 wscale = lossy_scale();
@@ -98,6 +118,35 @@ void Node::set_position(Vec3 w) {
     return;
   }
   lpos_ = Vec3(glm::inverse(parent_->world_matrix()) * Vec4(w, 1.f));
+}
+
+void Node::place_at(Vec3 w) {
+  set_position(w);
+  if (!parent_) return;
+  const Mat4 m = parent_->world_matrix();
+  auto miss = [&](Vec3 lp) {
+    Vec3 d = Vec3(m * Vec4(lp, 1.f)) - w;
+    return double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z;
+  };
+  auto step = [](float v, int k) {
+    for (; k > 0; --k) v = std::nextafter(v, INFINITY);
+    for (; k < 0; ++k) v = std::nextafter(v, -INFINITY);
+    return v;
+  };
+  Vec3 best = lpos_;
+  double best_miss = miss(best);
+  constexpr int kReach = 2;  // float steps each way on each axis
+  for (int round = 0; round < 4 && best_miss > 0; ++round) {
+    Vec3 centre = best;
+    for (int dx = -kReach; dx <= kReach; ++dx)
+      for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dz = -kReach; dz <= kReach; ++dz) {
+          Vec3 c(step(centre.x, dx), step(centre.y, dy), step(centre.z, dz));
+          if (double e = miss(c); e < best_miss) best = c, best_miss = e;
+        }
+    if (best == centre) break;
+  }
+  lpos_ = best;
 }
 
 Quat Node::rotation() const {

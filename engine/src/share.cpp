@@ -4,7 +4,7 @@ namespace eng {
 
 void ScreenGrab::capture(std::string_view file_name) {
   std::string path(file_name);
-  if (path.find('/') == std::string::npos) path = folder_ + "/" + path;
+  if (path.find('/') == std::string::npos) path = device_->data_folder() + "/" + path;
   requested_.push_back(path);
   pending_.push_back(path);
 }

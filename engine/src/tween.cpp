@@ -66,7 +66,12 @@ void Tweener::update() {
     bool done = k >= 1.f;
     float e = eased(ease, std::clamp(k, 0.f, 1.f));
     switch (t.prop) {
-      case Started::Move: n->set_position(done ? t.to_v : t.from_v + (t.to_v - t.from_v) * e); break;
+      case Started::Move:
+        if (done)
+          n->place_at(t.to_v);
+        else
+          n->set_position(t.from_v + (t.to_v - t.from_v) * e);
+        break;
       case Started::Scale: n->set_local_scale(done ? t.to_v : t.from_v + (t.to_v - t.from_v) * e); break;
       case Started::Turn: n->set_rotation(done ? t.to_q : glm::slerp(t.from_q, t.to_q, e)); break;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "eng/ad_card.hpp"
 #include "eng/touch.hpp"
@@ -21,7 +22,8 @@ World::World(Backend& backend, std::unique_ptr<Settings> settings)
     : backend_(&backend),
       settings_(settings ? std::move(settings) : std::make_unique<MemorySettings>()),
       tweens_(clock_),
-      device_(backend) {}
+      device_(backend),
+      grab_(device_) {}
 
 World::~World() {
   in_teardown_ = true;
@@ -86,16 +88,14 @@ void World::replace_scene() {
         r->h = {};
       }
     }
+  // The old scene is dying from here on: what its notices attach to it goes with it.
+  std::vector<Node*> tops;
   for (auto& n : nodes_)
-    if (doomed(n.get())) tweens_.drop(*n);
-  for (Script* s : std::vector<Script*>(scripts_))
-    if (s && s->created_ && doomed(&s->node())) guarded(s, "destruction", [&] { s->destroying(); });
-  std::vector<Node*> gone;
-  for (auto& n : nodes_)
-    if (doomed(n.get())) gone.push_back(n.get());
-  for (Node* n : gone) forget_features(*n);
-  std::erase_if(nodes_, [&](const std::unique_ptr<Node>& n) { return doomed(n.get()); });
-  destroy_queue_.clear();
+    if (doomed(n.get())) {
+      n->dying_ = true;
+      if (!n->parent_) tops.push_back(n.get());
+    }
+  free_trees(tops, true);
   drop_dead_routines();
   std::erase(scripts_, nullptr);
   pressed_collider_.reset();
@@ -104,6 +104,8 @@ void World::replace_scene() {
   clicks_.clear();
   overlapping_.clear();
   in_teardown_ = false;
+  // Destroys asked by those notices (of kept objects, say) are applied now.
+  apply_destroys();
 
   building_ = true;
   try {
@@ -157,7 +159,7 @@ void World::feature_added(Feature& f) {
   if (auto* s = dynamic_cast<Script*>(&f)) {
     scripts_.push_back(s);
     lifecycle_dirty_ = true;
-    if (!building_ && s->node().is_active()) {
+    if (!building_ && !s->node().dying() && s->node().is_active()) {
       s->created_ = true;
       guarded(s, "creation", [&] { s->created(); });
       s->live_ = true;
@@ -184,39 +186,48 @@ void World::forget_script(Script* s) {
 void World::activity_changed(Node& n) {
   lifecycle_dirty_ = true;
   if (building_ || in_teardown_) return;
-  std::vector<Script*> now_on;
+  std::vector<Ref<Script>> now_on;
   std::vector<Node*> stack{&n};
   while (!stack.empty()) {
     Node* c = stack.back();
     stack.pop_back();
-    bool on = c->is_active();
+    bool on = c->is_active() && !c->dying_;
     for (auto& f : c->features_)
       if (auto* s = dynamic_cast<Script*>(f.get())) {
         if (!on)
           s->live_ = false;
         else if (!s->live_)
-          now_on.push_back(s);
+          now_on.emplace_back(s);
       }
     for (Node* ch : c->children_) stack.push_back(ch);
   }
-  for (Script* s : now_on)
-    if (!s->created_) {
+  for (auto& ref : now_on)
+    if (Script* s = ref.get(); s && !s->created_ && !s->node().dying()) {
       s->created_ = true;
       guarded(s, "creation", [&] { s->created(); });
     }
-  for (Script* s : now_on)
-    if (!s->live_ && s->node().is_active()) {
+  for (auto& ref : now_on)
+    if (Script* s = ref.get(); s && !s->live_ && !s->node().dying() && s->node().is_active()) {
       s->live_ = true;
       guarded(s, "activation", [&] { s->activated(); });
     }
 }
 
 void World::children_changed(Node* parent) {
-  if (building_ || in_teardown_ || !parent || !parent->is_active()) return;
-  std::vector<Script*> targets;  // a notice may add features to the parent
-  for (auto& f : parent->features_)
-    if (auto* s = dynamic_cast<Script*>(f.get()); s && s->created_) targets.push_back(s);
-  for (Script* s : targets) guarded(s, "children change", [&] { s->children_changed(); });
+  if (building_ || in_teardown_ || !parent || parent->dying_ || !parent->is_active()) return;
+  for (auto& ref : scripts_on(*parent))
+    if (Script* s = ref.get(); s && s->created_) guarded(s, "children change", [&] { s->children_changed(); });
+}
+
+std::vector<Ref<Script>> World::scripts_on(const Node& n) {
+  std::vector<Ref<Script>> out;
+  for (auto& f : n.features_)
+    if (auto* s = dynamic_cast<Script*>(f.get())) out.emplace_back(s);
+  return out;
+}
+
+bool World::listening(const Script* s) {
+  return s && s->created_ && s->enabled() && !s->node().dying() && s->node().is_active();
 }
 
 void World::mark_destroy(Node& n) {
@@ -228,42 +239,77 @@ void World::mark_destroy(Node& n) {
     c->dying_ = true;
     for (Node* ch : c->children_) stack.push_back(ch);
   }
-  destroy_queue_.push_back(&n);
+  destroy_queue_.emplace_back(&n);
 }
 
-void World::free_node(Node* n, bool notify_parent) {
-  std::vector<Node*> all;
-  std::vector<Node*> stack{n};
-  while (!stack.empty()) {
-    Node* c = stack.back();
-    stack.pop_back();
-    all.push_back(c);
-    for (Node* ch : c->children_) stack.push_back(ch);
-  }
-  for (Node* c : all) {
+void World::free_node(Node* n, bool notify_parent) { free_trees({n}, false, notify_parent); }
+
+void World::free_trees(const std::vector<Node*>& tops, bool script_order, bool notify_parents) {
+  auto gather = [&] {
+    std::vector<Node*> all;
+    std::unordered_set<Node*> seen;
+    for (Node* t : tops) {
+      std::vector<Node*> stack{t};
+      while (!stack.empty()) {
+        Node* c = stack.back();
+        stack.pop_back();
+        if (!seen.insert(c).second) continue;
+        all.push_back(c);
+        for (Node* ch : c->children_) stack.push_back(ch);
+      }
+    }
+    return all;
+  };
+  std::unordered_set<Node*> told;
+  auto tell = [&](Node* c) {
+    if (!told.insert(c).second) return;
     tweens_.drop(*c);
-    for (auto& f : c->features_)
-      if (auto* s = dynamic_cast<Script*>(f.get()); s && s->created_)
-        guarded(s, "destruction", [&] { s->destroying(); });
-    forget_features(*c);
+    for (auto& ref : scripts_on(*c))
+      if (Script* s = ref.get(); s && s->created_) guarded(s, "destruction", [&] { s->destroying(); });
+  };
+  std::vector<Node*> all = gather();
+  if (script_order) {
+    // A scene's objects hear of their end in the order their scripts came.
+    std::unordered_set<Node*> first(all.begin(), all.end());
+    std::vector<Ref<Script>> scripts;
+    for (Script* s : scripts_)
+      if (s && first.count(&s->node())) scripts.emplace_back(s);
+    for (Node* c : all) tweens_.drop(*c);
+    for (auto& ref : scripts)
+      if (Script* s = ref.get(); s && s->created_) guarded(s, "destruction", [&] { s->destroying(); });
+    told = std::move(first);
   }
-  Node* parent = n->parent_;
-  if (parent) parent->unlink_child(n);
-  n->parent_ = nullptr;
-  std::erase_if(nodes_, [&](const std::unique_ptr<Node>& p) {
-    return std::find(all.begin(), all.end(), p.get()) != all.end();
-  });
-  if (notify_parent && parent && !parent->dying_) children_changed(parent);
+  // Objects attached to the dying trees by these notices go with them.
+  for (bool more = true; more;) {
+    all = gather();
+    more = false;
+    for (Node* c : all)
+      if (!told.count(c)) {
+        tell(c);
+        more = true;
+      }
+  }
+  std::unordered_set<Node*> gone(all.begin(), all.end());
+  std::vector<Node*> parents;
+  for (Node* c : all) {
+    forget_features(*c);
+    if (c->parent_ && !gone.count(c->parent_)) {
+      c->parent_->unlink_child(c);
+      if (std::find(parents.begin(), parents.end(), c->parent_) == parents.end()) parents.push_back(c->parent_);
+      c->parent_ = nullptr;
+    }
+  }
+  std::erase_if(nodes_, [&](const std::unique_ptr<Node>& p) { return gone.count(p.get()) != 0; });
+  if (notify_parents)
+    for (Node* p : parents) children_changed(p);
 }
 
 void World::apply_destroys() {
   while (!destroy_queue_.empty()) {
     auto q = std::move(destroy_queue_);
     destroy_queue_.clear();
-    for (Node* n : q) {
-      bool live = std::any_of(nodes_.begin(), nodes_.end(), [&](auto& p) { return p.get() == n; });
-      if (live) free_node(n, true);
-    }
+    for (auto& ref : q)
+      if (Node* n = ref.get()) free_node(n, true);
   }
   std::erase(scripts_, nullptr);
   drop_dead_routines();
@@ -443,6 +489,15 @@ void World::back_key() { input_.push_back({Pending::Back, {}, true}); }
 void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }
 
+namespace {
+// A drawn picture takes presses; so does a button or toggle without one (a bare hit area).
+// A picture that is switched off is not drawn and lets presses through.
+bool takes_presses(const Node& n) {
+  if (auto* pic = n.find<UiPicture>()) return pic->enabled();
+  return n.find<UiButton>() || n.find<UiSwitch>();
+}
+}  // namespace
+
 UiRect* World::pick_ui(Vec2 px) const {
   // Canvases by order, topmost first; within one, the last drawn first.
   std::vector<std::pair<int, Node*>> canvases;
@@ -460,11 +515,16 @@ UiRect* World::pick_ui(Vec2 px) const {
       for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(*it);
     }
     for (auto it = flat.rbegin(); it != flat.rend(); ++it)
-      if (auto* r = (*it)->find<UiRect>(); r && r->blocks_taps && r->contains(px) &&
-          ((*it)->find<UiPicture>() || (*it)->find<UiButton>() || (*it)->find<UiSwitch>()))
-        return r;
+      if (auto* r = (*it)->find<UiRect>(); r && r->blocks_taps && r->contains(px) && takes_presses(**it)) return r;
   }
   return nullptr;
+}
+
+World::Hit World::pick(Vec2 px) const {
+  Hit h;
+  h.ui = pick_ui(px);
+  if (!h.ui) h.collider = pick_collider(px);
+  return h;
 }
 
 Collider* World::pick_collider(Vec2 px) const {
@@ -503,13 +563,11 @@ void World::deliver_taps() {
   for (Tap& t : taps_) {
     Collider* c = t.collider.get();
     if (!c || !c->enabled() || !c->node().is_active() || c->node().dying()) continue;
-    std::vector<Script*> targets;
-    for (auto& f : c->node().features_)
-      if (auto* s = dynamic_cast<Script*>(f.get())) targets.push_back(s);
-    for (Script* s : targets) {
-      if (!s->started_ || !s->enabled()) continue;
+    for (auto& ref : scripts_on(c->node())) {
+      Script* s = ref.get();
+      if (!s || !s->started_ || !s->enabled()) continue;
       guarded(s, "tap", [&] { s->tap_released(); });
-      if (t.over) guarded(s, "tap", [&] { s->tap_released_over(); });
+      if (t.over && ref) guarded(s, "tap", [&] { s->tap_released_over(); });
     }
   }
   taps_.clear();
@@ -548,14 +606,32 @@ void World::check_triggers() {
     overlapping_.clear();
     return;
   }
+  // Only triggers and moving bodies can make a pair.
+  std::erase_if(boxes, [](BoxArea* b) { return !b->trigger && !b->moving_body; });
+  // World bounds of each box, once a step: most pairs lie apart and skip the exact test.
+  struct Bounds { Vec3 lo, hi; };
+  std::vector<Bounds> bounds;
+  bounds.reserve(boxes.size());
+  for (BoxArea* b : boxes) {
+    Mat4 m = b->node().world_matrix();
+    Vec3 c(m * Vec4(b->centre, 1.f));
+    Vec3 h = b->size * 0.5f;
+    Vec3 e = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
+    bounds.push_back({c - e, c + e});
+  }
+  auto apart = [&](std::size_t i, std::size_t j) {
+    return glm::any(glm::lessThan(bounds[i].hi, bounds[j].lo)) || glm::any(glm::lessThan(bounds[j].hi, bounds[i].lo));
+  };
   std::vector<std::pair<const void*, const void*>> now;
   std::vector<std::pair<BoxArea*, BoxArea*>> entered;
-  for (BoxArea* t : boxes) {
+  for (std::size_t ti = 0; ti < boxes.size(); ++ti) {
+    BoxArea* t = boxes[ti];
     if (!t->trigger) continue;
-    for (BoxArea* o : boxes) {
+    for (std::size_t oi = 0; oi < boxes.size(); ++oi) {
+      BoxArea* o = boxes[oi];
       if (o == t || &o->node() == &t->node()) continue;
       if (!t->moving_body && !o->moving_body) continue;
-      if (!t->overlaps(*o)) continue;
+      if (apart(ti, oi) || !t->overlaps(*o)) continue;
       std::pair<const void*, const void*> key{t, o};
       now.push_back(key);
       if (std::find(overlapping_.begin(), overlapping_.end(), key) == overlapping_.end()) entered.push_back({t, o});
@@ -563,10 +639,10 @@ void World::check_triggers() {
   }
   overlapping_ = std::move(now);
   for (auto [t, o] : entered) {
-    Ref<BoxArea> other(o);
-    for (auto& f : t->node().features_)
-      if (auto* s = dynamic_cast<Script*>(f.get()); s && s->started_ && other)
-        guarded(s, "trigger", [&] { s->trigger_entered(*other); });
+    Ref<BoxArea> self(t), other(o);
+    if (!self) continue;
+    for (auto& ref : scripts_on(t->node()))
+      if (Script* s = ref.get(); s && s->started_ && other) guarded(s, "trigger", [&] { s->trigger_entered(*other); });
   }
 }
 
@@ -591,8 +667,8 @@ void World::run_frame(double dt, int steps) {
     switch (p.kind) {
       case Pending::Pause:
       case Pending::Focus:
-        for (Script* s : std::vector<Script*>(scripts_))
-          if (s && s->created_)
+        for (auto& ref : all_scripts())
+          if (Script* s = ref.get(); listening(s))
             guarded(s, "pause", [&] { p.kind == Pending::Pause ? s->app_paused(p.flag) : s->app_focused(p.flag); });
         break;
       case Pending::Back: keys_.back_ = true; break;
@@ -601,22 +677,24 @@ void World::run_frame(double dt, int steps) {
         pressed_ui_.reset();
         press_on_ad_ = ads_.showing();
         if (press_on_ad_) break;
-        if (UiRect* r = pick_ui(p.px))
-          pressed_ui_ = Ref<UiRect>(r);
-        else if (Collider* c = pick_collider(p.px))
-          pressed_collider_ = Ref<Collider>(c);
+        if (Hit h = pick(p.px); h.ui)
+          pressed_ui_ = Ref<UiRect>(h.ui);
+        else if (h.collider)
+          pressed_collider_ = Ref<Collider>(h.collider);
         break;
-      case Pending::Release:
+      case Pending::Release: {
         if (press_on_ad_) {
           if (interstitial_close_rect(scr).contains(p.px)) ads_.close_shown();
           press_on_ad_ = false;
           break;
         }
-        if (Collider* c = pressed_collider_.get()) taps_.push_back({Ref<Collider>(c), pick_collider(p.px) == c});
-        if (UiRect* r = pressed_ui_.get(); r && pick_ui(p.px) == r) clicks_.push_back(Ref<UiRect>(r));
+        Hit h = pick(p.px);
+        if (Collider* c = pressed_collider_.get()) taps_.push_back({Ref<Collider>(c), h.collider == c});
+        if (UiRect* r = pressed_ui_.get(); r && h.ui == r) clicks_.push_back(Ref<UiRect>(r));
         pressed_collider_.reset();
         pressed_ui_.reset();
         break;
+      }
     }
   }
 
@@ -654,7 +732,6 @@ void World::run_frame(double dt, int steps) {
 
   // 10. End of frame.
   resume_due(WaitKind::EndOfFrame);
-  grab_.folder_ = device_.data_folder();
   for (const std::string& path : grab_.take_pending())
     if (!backend_->capture(path)) log_.line("screen capture not available here: " + path);
 
@@ -664,8 +741,8 @@ void World::run_frame(double dt, int steps) {
 }
 
 void World::shutdown() {
-  for (Script* s : std::vector<Script*>(scripts_))
-    if (s && s->created_) guarded(s, "quit", [&] { s->app_quitting(); });
+  for (auto& ref : all_scripts())
+    if (Script* s = ref.get(); listening(s)) guarded(s, "quit", [&] { s->app_quitting(); });
 }
 
 void World::sound_event(SoundEvent e, const SoundClip* clip) {

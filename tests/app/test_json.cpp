@@ -55,3 +55,13 @@ TEST(AppJson, ReportHasTheKeysInOrder) {
 }
 
 }  // namespace
+
+TEST(AppJson, SettingsKeysStayDistinctAndReadBack) {
+  ludo::app::Report r;
+  r.settings = {{"\xff", 1}, {"\xfe", 2}, {"%FF", 3}, {"caf\xc3\xa9 au lait", 4}, {"a\"b", 5}};
+  std::string j = ludo::app::to_json(r);
+  auto at = j.find("\"settings\":{");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(j.substr(at, j.find('}', at) - at + 1),
+            "\"settings\":{\"%25FF\":3,\"a\\\"b\":5,\"caf\xc3\xa9 au lait\":4,\"%FE\":2,\"%FF\":1}");
+}

@@ -1,14 +1,23 @@
 // Runs the built program itself.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "common/json.hpp"
 
 namespace {
 
@@ -17,12 +26,13 @@ struct Ran {
   std::string out, err;
 };
 
-Ran run_program(const std::string& args) {
+// prefix: what the command line starts with (environment, a wrapper).
+Ran run_program(const std::string& args, const std::string& prefix = "") {
   // ctest runs tests side by side: each run gets its own file for stderr.
   std::string err_path = ::testing::TempDir() + "/ludo_program_stderr_XXXXXX";
   int fd = mkstemp(err_path.data());
   if (fd >= 0) close(fd);
-  std::string cmd = std::string("'") + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
+  std::string cmd = prefix + "'" + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
   Ran r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -79,6 +89,106 @@ TEST(AppProgram, HelpAndMisuse) {
   Ran scene = run_program("--headless --seed 1 --scene nowhere --data-dir '" + data_dir() + "'");
   EXPECT_EQ(scene.status, 2);
   EXPECT_NE(scene.err.find("no scene named \"nowhere\""), std::string::npos) << scene.err;
+}
+
+TEST(AppProgram, JsonTellsOfUsageErrors) {
+  for (const std::string& args : {std::string("--headless --players 9 --json"), std::string("--json --scene"),
+                                   "--headless --json --seed 1 --scene nowhere --data-dir '" + data_dir() + "'",
+                                   "--headless --json --seed 1 --script /nonexistent/s.txt --data-dir '" + data_dir() + "'"}) {
+    Ran r = run_program(args);
+    EXPECT_EQ(r.status, 2) << args;
+    // One object, in the same words as the line on stderr.
+    std::string said = r.err.substr(r.err.rfind("ludo: ") + 6);
+    said.pop_back();
+    EXPECT_EQ(r.out, "{\"reason\":\"usage\",\"message\":" + ludo::json_string(said) + "}\n") << args;
+  }
+}
+
+// Starts the program with its output in files, so that the test can signal it.
+struct Child {
+  pid_t pid = -1;
+  std::string out_path = ::testing::TempDir() + "/ludo_child_out_XXXXXX";
+  explicit Child(const std::vector<std::string>& args) {
+    int fd = mkstemp(out_path.data());
+    pid = fork();
+    if (pid == 0) {
+      dup2(fd, 1);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      std::vector<char*> argv{const_cast<char*>(LUDO_PROGRAM)};
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(LUDO_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(fd);
+  }
+  // The exit status; a child still running after 60 s is killed and gives -1.
+  int wait() {
+    int st = 0;
+    for (int i = 0; i < 6000; ++i) {
+      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    return -1;
+  }
+  std::string out() const {
+    std::ifstream in(out_path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    std::string d = data_dir();
+    Child c({"--headless", "--json", "--seed", "1", "--max-seconds", "1000000", "--set", "coins=7", "--data-dir", d});
+    ASSERT_GT(c.pid, 0);
+    // The settings file is written just before the first frame, after the handlers are in place.
+    auto file = std::filesystem::path(d) / "settings.txt";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    kill(c.pid, sig);
+    EXPECT_EQ(c.wait(), 128 + sig);
+    std::string out = c.out();
+    EXPECT_NE(out.find("\"reason\":\"signal\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"settings\":{\"coins\":7}"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    std::remove(c.out_path.c_str());
+    Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
+    EXPECT_NE(again.out.find("\"settings\":{\"coins\":7}"), std::string::npos) << again.out;
+  }
+}
+
+// A window run of the sanitized build ends with status 0: the leak check at exit
+// names the system libraries and the suppression file in the test environment
+// covers them. Without a display SDL falls back to what it finds; with xvfb-run
+// at hand, the run also gets a real X server of its own. No window opens on the
+// desktop of whoever runs the tests.
+TEST(AppProgram, WindowRunExitsCleanlyUnderTheLeakCheck) {
+  std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ";
+  std::string args = " --frames 20 --seed 1 --data-dir '" + data_dir() + "'";
+  std::vector<std::string> ways = {base};
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) ways.push_back(base + "xvfb-run -a ");
+  int ran = 0;
+  for (const std::string& way : ways) {
+    Ran r = run_program(args, way);
+    if (r.err.find("desktop: no video") != std::string::npos) continue;  // no video driver here at all
+    ++ran;
+    EXPECT_EQ(r.status, 0) << way << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << way;
+  }
+  if (ran == 0) GTEST_SKIP() << "no video driver";
+}
+
+TEST(AppProgram, ScriptThatIsAFolderIsAUsageError) {
+  Ran r = run_program("--headless --seed 1 --script '" + ::testing::TempDir() + "' --data-dir '" + data_dir() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(": cannot read the script"), std::string::npos) << r.err;
 }
 
 }  // namespace

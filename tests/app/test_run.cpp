@@ -345,6 +345,7 @@ TEST(AppSession, BadInputStopsBeforeTheFirstFrameWith2) {
       {"", "", "wait 1\nclick\n", "app_session_bad.txt:2: click needs an object name"},
       {"", "", "wait 1\n\nscreenshot a.png\n", "app_session_bad.txt:3: screenshot needs --offscreen"},
       {"", "", "wait-scene nowhere\n", "app_session_bad.txt:1: no scene named \"nowhere\""},
+      {"", "", "<folder>", ": cannot read the script"},
   };
   for (const Case& c : cases) {
     Rig r;
@@ -353,11 +354,17 @@ TEST(AppSession, BadInputStopsBeforeTheFirstFrameWith2) {
     o.json = true;
     if (!c.scene.empty()) o.scene = c.scene;
     if (!c.until.empty()) o.until_scene = c.until;
-    if (!c.script_text.empty()) o.script = write_file("app_session_bad.txt", c.script_text);
+    if (c.script_text == "<folder>")
+      o.script = ::testing::TempDir();
+    else if (!c.script_text.empty())
+      o.script = write_file("app_session_bad.txt", c.script_text);
     EXPECT_EQ(ludo::app::run_session(o, r.world, r.hooks, headless_env(), r.out, r.err), 2) << c.gist;
     EXPECT_NE(r.err.str().find(c.gist), std::string::npos) << r.err.str();
     EXPECT_EQ(r.world.frames(), 0u);
-    EXPECT_EQ(r.out.str(), "");
+    // The JSON summary is one object that says why, the same words as stderr.
+    std::string said = r.err.str().substr(6, r.err.str().size() - 7);
+    EXPECT_EQ(r.out.str(), ludo::app::failure_json("usage", said) + "\n");
+    EXPECT_EQ(r.out.str().rfind("{\"reason\":\"usage\",\"message\":\"", 0), 0u) << r.out.str();
   }
 }
 

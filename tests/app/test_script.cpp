@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
 
 #include "app/script.hpp"
@@ -105,9 +110,47 @@ TEST(AppScript, CheckRejectsUnknownScenesAndHeadlessScreenshots) {
 }
 
 TEST(AppScript, UnreadableFileIsAnError) {
-  auto p = ludo::app::load_script("/nonexistent/dir/play.txt");
-  EXPECT_FALSE(p.ok());
-  EXPECT_NE(p.error.find("/nonexistent/dir/play.txt: cannot read"), std::string::npos);
+  std::string fifo = ::testing::TempDir() + "/app_script_fifo_" + std::to_string(::getpid());
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/nonexistent/dir/play.txt"), ::testing::TempDir(), fifo}) {
+    auto load = std::async(std::launch::async, [&] { return ludo::app::load_script(path); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "reading " << path << " blocked";
+      int fd = ::open(path.c_str(), O_WRONLY);  // lets the reader go
+      if (fd >= 0) ::close(fd);
+    }
+    auto p = load.get();
+    EXPECT_FALSE(p.ok()) << path;
+    EXPECT_EQ(p.error, path + ": cannot read the script");
+  }
+  ::unlink(fifo.c_str());
+}
+
+TEST(AppScript, MessagesShowAShortPrintableExcerpt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"jump\x01\x7f", "s.txt:1: unknown command \"jump\\x01\\x7F\""},
+      {std::string("a\0b 1", 5), "s.txt:1: unknown command \"a\\x00b\""},
+      {"\xff\xfe\x80", "s.txt:1: unknown command \"\\xFF\\xFE\\x80\""},
+      {"key caf\xc3\xa9", "s.txt:1: key takes back, not \"caf\xc3\xa9\""},
+      {"key \xe2\x80\x8b" "back", "s.txt:1: key takes back, not \"\\u200Bback\""},
+      {std::string(1000000, 'x'), "s.txt:1: unknown command \"" + std::string(80, 'x') + "...\""},
+      {"wait 1\n\xEF\xBB\xBFwait 1", "s.txt:2: unknown command \"\\uFEFFwait\""},
+  };
+  for (const auto& [text, expected] : cases) {
+    auto p = parse_script(text, "s.txt");
+    EXPECT_EQ(p.error, expected);
+  }
+  EXPECT_EQ(parse_script("wait 1", "bad\nname.txt\x1b").error, "");
+  EXPECT_EQ(parse_script("jump", "bad\nname.txt\x1b").error, "bad\\nname.txt\\x1B:1: unknown command \"jump\"");
+}
+
+TEST(AppScript, ByteOrderMarkAtTheStartIsSkipped) {
+  auto p = parse_script("\xEF\xBB\xBFwait 1\nkey back\n", "s.txt");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_EQ(p.script.commands.size(), 2u);
+  EXPECT_EQ(describe(p.script.commands[0]), "wait 1");
+  EXPECT_EQ(p.script.commands[0].line, 1);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(SceneCheck, ReportsWhatABoardBreaks) {
 
 TEST(SceneCheck, NeedsAMatchManager) {
   Game g;
-  g.world.open_scene(ludo::opening_scene());
+  ASSERT_TRUE(g.world.open_scene(ludo::opening_scene()));
   g.start();
   EXPECT_EQ(ludo::check_board_scene(g.world).summary(), "no match manager");
 }

@@ -24,6 +24,7 @@ class Probe : public eng::Script {
   void tap_released_over() override { note("tap-over"); }
   void app_paused(bool p) override { note(p ? "pause" : "resume"); }
   void app_focused(bool f) override { note(f ? "focus" : "blur"); }
+  void app_quitting() override { note("quit"); }
   void note(const std::string& what) { j_->push_back(tag_ + ":" + what); }
   const std::string& tag() const { return tag_; }
 

@@ -1,10 +1,15 @@
 // The settings file: persistence between runs, key escaping, strict numbers,
 // damaged files, interrupted writes and folders that cannot be written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -336,7 +341,7 @@ TEST(FileSettings, DefaultReportIsOneLineOnStderr) {
   EXPECT_EQ(err.back(), '\n');
 }
 
-TEST(FileSettings, StaleTemporaryFilesAreIgnored) {
+TEST(FileSettings, StaleTemporaryFilesAreIgnoredAndRemoved) {
   TempDir dir;
   Reports rep;
   {
@@ -349,12 +354,22 @@ TEST(FileSettings, StaleTemporaryFilesAreIgnored) {
   write_bytes(dir.path / "settings.txt.tmp-Ab12Cd", "ludo-settings 1\ncoins=9");
   write_bytes(dir.path / "settings.txt.tmp-000000", "");
   write_bytes(dir.path / "settings.txt.tmp-zzzzzz", "ludo-settings 1\nplyr=1\ncoins=1\n");
+  // Not ours to remove: other names, and a file a live writer holds.
+  write_bytes(dir.path / "settings.txt.tmp-abc", "");
+  write_bytes(dir.path / "notes.tmp-Ab12Cd", "");
+  write_bytes(dir.path / "settings.txt.tmp-Held01", "");
+  int held = ::open((dir.path / "settings.txt.tmp-Held01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   {
     FileSettings s(dir.path, rep.sink());
     EXPECT_EQ(s.all(), (Map{{"coins", 250}, {"plyr", 4}}));
     EXPECT_EQ(read_bytes(dir.file()), good);
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"notes.tmp-Ab12Cd", "settings.txt", "settings.txt.tmp-Held01",
+                                                            "settings.txt.tmp-abc"}));
     s.set("qm", 1);
   }
+  ::close(held);
   FileSettings s(dir.path, rep.sink());
   EXPECT_EQ(s.all(), (Map{{"coins", 250}, {"plyr", 4}, {"qm", 1}}));
   EXPECT_TRUE(rep.lines.empty());
@@ -459,4 +474,26 @@ TEST(FileSettings, DefaultDataFolder) {
   }
   EXPECT_TRUE(fs::is_directory(dir.path / "home" / ".local" / "share" / "ludo"));
   EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST(FileSettings, SpecialFileIsNeverOpenedForReadingAndIsMovedAside) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file().c_str(), 0600), 0);
+  Reports rep;
+  auto load = std::async(std::launch::async, [&] { return std::make_unique<FileSettings>(dir.path, rep.sink()); });
+  if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "opening a FIFO blocked";
+    int fd = ::open(dir.file().c_str(), O_WRONLY);  // lets the reader go
+    if (fd >= 0) ::close(fd);
+  }
+  std::unique_ptr<FileSettings> s = load.get();
+  ASSERT_EQ(rep.lines.size(), 1u);
+  EXPECT_NE(rep.lines[0].find("is not a regular file"), std::string::npos) << rep.lines[0];
+  auto aside = bad_copies(dir.path);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(aside[0]));
+  s->set("plyr", 3);
+  EXPECT_TRUE(fs::is_regular_file(dir.file()));
+  EXPECT_EQ(FileSettings(dir.path, rep.sink()).all(), (Map{{"plyr", 3}}));
+  EXPECT_EQ(rep.lines.size(), 1u);
 }

@@ -244,3 +244,25 @@ TEST(EngineFrame, PauseAndFocusArriveBetweenFramesBeforeTheSteps) {
   rig.frame(1);
   EXPECT_EQ(only(j, "p"), (std::vector<std::string>{"pause", "blur", "step", "frame", "late"}));
 }
+
+TEST(EngineFrame, PauseFocusAndQuitReachOnlyActiveEnabledScripts) {
+  Rig rig;
+  Journal j;
+  rig.world.make("on").add<Probe>(j, "on");
+  auto& off = rig.world.make("off");
+  off.add<Probe>(j, "off");
+  auto& parent = rig.world.make("parent");
+  rig.world.make("under", &parent).add<Probe>(j, "under");
+  rig.world.make("disabled").add<Probe>(j, "disabled").set_enabled(false);
+  rig.frame();
+  off.set_active(false);
+  parent.set_active(false);
+  rig.frame(0);
+  j.clear();
+  rig.world.pause(true);
+  rig.world.focus(false);
+  rig.frame(0);
+  rig.world.shutdown();
+  EXPECT_EQ(only(j, "on"), (Journal{"pause", "blur", "frame", "late", "quit"}));
+  for (const char* tag : {"off", "under", "disabled"}) EXPECT_TRUE(only(j, tag).empty()) << tag;
+}

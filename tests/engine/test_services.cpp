@@ -128,3 +128,15 @@ TEST(EngineServices, SynthesisedClipsHaveTheirLengthAndStayInRange) {
   EXPECT_LE(peak, 1.f);
   EXPECT_EQ(eng::synth::make("x", {})->seconds(), 0.f);
 }
+
+TEST(EngineServices, BareScreenshotNamesGoToTheDataFolderFromTheStart) {
+  eng::HeadlessBackend b;
+  eng::World w(b);
+  w.device().set_data_folder("/data/ludo");
+  w.grab().capture("before.png");  // before any frame has run
+  w.run_frame();
+  w.grab().capture("after.png");
+  w.grab().capture("shots/here.png");
+  EXPECT_EQ(w.grab().requested(), (std::vector<std::string>{"/data/ludo/before.png", "/data/ludo/after.png",
+                                                            "shots/here.png"}));
+}

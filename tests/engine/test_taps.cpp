@@ -146,3 +146,45 @@ TEST(EngineTaps, TriggerEntryOncePerEntryAndOnlyWithAMovingBody) {
   rig.frame();
   EXPECT_EQ(s.entries, 2);
 }
+
+namespace {
+// Board a's collider stretched from x = -5 to 1, with an interface element over its right end.
+struct CoveredBoard : Board {
+  eng::Node& canvas = world.make("canvas");
+  eng::Node& cover = world.make("cover", &canvas);
+  eng::UiPicture* picture = nullptr;
+  CoveredBoard() {
+    ca.size = eng::Vec3(6, 1, 1);
+    ca.centre = eng::Vec3(-1, 0, 0);
+    canvas.add<eng::Canvas>();
+    cover.add<eng::UiRect>(eng::Vec2(0.5f), eng::Vec2(0.5f), eng::Vec2(-30, -30), eng::Vec2(30, 30));
+    picture = &cover.add<eng::UiPicture>();
+    world.layout_ui();
+    frame();
+  }
+  Journal tap(eng::Vec3 from, eng::Vec3 to) {
+    j.clear();
+    world.press(px_of(from));
+    frame();
+    world.release(px_of(to));
+    frame();
+    return taps();
+  }
+};
+}  // namespace
+
+TEST(EngineTaps, PictureThatIsSwitchedOffLetsPressesThrough) {
+  for (bool shown : {true, false}) {
+    CoveredBoard board;
+    board.picture->set_enabled(shown);
+    Journal want = shown ? Journal{} : Journal{"a:tap", "a:tap-over"};
+    EXPECT_EQ(board.tap({0, 0, 0}, {0, 0, 0}), want) << shown;
+  }
+}
+
+TEST(EngineTaps, ReleaseOnInterfaceOverTheColliderIsNotOverIt) {
+  CoveredBoard board;
+  board.cover.add<eng::UiButton>();
+  EXPECT_EQ(board.tap({-3, 0, 0}, {0, 0, 0}), (Journal{"a:tap"}));
+  EXPECT_EQ(board.tap({-3, 0, 0}, {-4, 0, 0}), (Journal{"a:tap", "a:tap-over"}));
+}

@@ -61,6 +61,7 @@ turnfx::BoardPlan board_plan(const Plan& p) {
   turnfx::BoardPlan b = turnfx::plan(dice_of(p.set), p.vsone);
   b.opening = p.opening;
   b.path_squares = 0;
+  b.piece_class = p.piece_class;
   b.setup = [set = p.set, yard = p.yard_container, extra = p.setup](ludo::ludomanager& m, eng::World& w) {
     const int E = ludo::home_index(set);
     const int ring_len = E - 6;

@@ -5,12 +5,16 @@
 // every square, and sprites on every layer. Headless.
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "pieces4/piece4.hpp"
 #include "turn/fixture.hpp"
 
 namespace p4fx {
+
+inline constexpr ludo::BoardSet kFourSets[] = {ludo::BoardSet::S2, ludo::BoardSet::S2n, ludo::BoardSet::S2s,
+                                               ludo::BoardSet::S2sh, ludo::BoardSet::S2gol};
 
 turnfx::DiceClass dice_of(ludo::BoardSet s);
 const char* set_name(ludo::BoardSet s);
@@ -25,6 +29,8 @@ struct Plan {
   bool yard_container = false;  // pieces start as children of a plain "yard" object
   // Runs at the end of the build, after the board's own set-up.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
+  // Attaches each piece's class; empty: the set's own class.
+  std::function<ludo::PieceBase&(eng::Node&, ludo::BoardSet, ludo::Colour)> piece_class;
 };
 
 inline Plan on(ludo::BoardSet s, int players = 4) {
@@ -44,10 +50,9 @@ class Board4 {
   ludo::ludomanager& mgr() const { return fx.mgr(); }
   ludo::admob& state() const { return fx.state(); }
   ludo::DiceController& dice() const { return fx.dice(); }
-  eng::Node& node(ludo::Colour c, int i) const { return *nodes_[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]; }
-  ludo::Piece4& piece(ludo::Colour c, int i) const {
-    return *pieces_[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
-  }
+  // Pieces by colour and index 0..3, once start() has run.
+  eng::Node& node(ludo::Colour c, int i) const { return *slot(nodes_, c, i); }
+  ludo::Piece4& piece(ludo::Colour c, int i) const { return *slot(pieces_, c, i); }
   eng::Node& square(ludo::Colour c, int k) const;
   int home() const;
   // The ring square that path index k of colour c is, or -1 off the ring.
@@ -74,6 +79,12 @@ class Board4 {
   int sounds(const std::string& source, eng::SoundEvent::Kind k, const std::string& clip) const;
 
  private:
+  template <class T>
+  static T* slot(const std::array<std::array<T*, 4>, 4>& a, ludo::Colour c, int i) {
+    T* p = a.at(static_cast<std::size_t>(c)).at(static_cast<std::size_t>(i));
+    if (!p) throw std::logic_error("the board has not started");
+    return p;
+  }
   std::array<std::array<eng::Node*, 4>, 4> nodes_{};
   std::array<std::array<ludo::Piece4*, 4>, 4> pieces_{};
 };

@@ -14,8 +14,6 @@ using K = eng::SoundEvent::Kind;
 
 namespace {
 
-constexpr BoardSet kSets[] = {BoardSet::S2, BoardSet::S2n, BoardSet::S2s, BoardSet::S2sh, BoardSet::S2gol};
-
 float land_scale(BoardSet s) {
   switch (s) {
     case BoardSet::S2n: return 0.85f;
@@ -25,7 +23,7 @@ float land_scale(BoardSet s) {
 }
 
 TEST(PieceMove, HopsPlayOneStepSoundPerSquareAndLandInTheArrivalStep) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     SCOPED_TRACE(p4fx::set_name(s));
     Board4 b(p4fx::on(s));
     b.start();
@@ -55,7 +53,7 @@ TEST(PieceMove, HopsPlayOneStepSoundPerSquareAndLandInTheArrivalStep) {
 }
 
 TEST(PieceMove, LeavingTheYardGoesThroughTheExitPointSilentlyAndRollsAgain) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     SCOPED_TRACE(p4fx::set_name(s));
     Board4 b(p4fx::on(s));
     b.start();

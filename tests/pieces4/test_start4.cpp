@@ -11,8 +11,6 @@ using p4fx::Board4;
 
 namespace {
 
-constexpr BoardSet kSets[] = {BoardSet::S2, BoardSet::S2n, BoardSet::S2s, BoardSet::S2sh, BoardSet::S2gol};
-
 // Whether green and yellow play, by set and "plyr".
 bool green_plays(BoardSet s, int players) {
   bool green_only_at_2 = s == BoardSet::S2 || s == BoardSet::S2gol;
@@ -21,7 +19,7 @@ bool green_plays(BoardSet s, int players) {
 bool yellow_plays(int players) { return players != 2 && players != 3; }
 
 TEST(PieceStart, ColoursOutOfPlayByCount) {
-  for (BoardSet s : kSets)
+  for (BoardSet s : p4fx::kFourSets)
     for (int players = 0; players <= 6; ++players) {
       p4fx::Plan plan;
       plan.set = s;
@@ -48,7 +46,7 @@ TEST(PieceStart, ColoursOutOfPlayByCount) {
 }
 
 TEST(PieceStart, ComputerColoursKeepPieceFourAndTheirParents) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     plan.players = 4;
@@ -108,7 +106,7 @@ TEST(PieceStart, ModeFlagSourceBySet) {
 }
 
 TEST(PieceStart, BlueClearsTheQuickWinnerExceptOnSetTwo) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     Board4 b(plan);
@@ -122,7 +120,7 @@ TEST(PieceStart, BlueClearsTheQuickWinnerExceptOnSetTwo) {
 }
 
 TEST(PieceStart, SearchPendingAtStartExceptOnTheSpiralBoards) {
-  for (BoardSet s : kSets) {
+  for (BoardSet s : p4fx::kFourSets) {
     p4fx::Plan plan;
     plan.set = s;
     Board4 b(plan);
@@ -132,19 +130,27 @@ TEST(PieceStart, SearchPendingAtStartExceptOnTheSpiralBoards) {
   }
 }
 
-TEST(PieceStart, ClassNamesAndMarks) {
-  Board4 b2(p4fx::on(BoardSet::S2));
+TEST(PieceStart, ClassNamesAndTheBlueMarksClearedAtStart) {
+  // The scene says "finished" on blue piece 1; the start clears it for the dice.
+  auto marked = [](BoardSet s) {
+    p4fx::Plan plan = p4fx::on(s);
+    plan.setup = [](ludo::ludomanager& m, eng::World&) {
+      auto* p = m.b[0]->find<ludo::PieceBase>();
+      if (auto* b2 = dynamic_cast<ludo::sbl2*>(p)) b2->my228 = true;
+      if (auto* b2s = dynamic_cast<ludo::sbl2s*>(p)) b2s->my24 = true;
+      EXPECT_TRUE(p->blue_mark());
+    };
+    return plan;
+  };
+  Board4 b2(marked(BoardSet::S2));
   b2.start();
   EXPECT_STREQ(b2.piece(Colour::Blue, 0).kind(), "sbl2");
   EXPECT_STREQ(b2.piece(Colour::Yellow, 2).kind(), "sye2");
-  auto* blue = dynamic_cast<ludo::sbl2*>(&b2.piece(Colour::Blue, 0));
-  ASSERT_NE(blue, nullptr);
-  blue->my228 = true;
-  EXPECT_TRUE(blue->blue_mark());
-  Board4 bs(p4fx::on(BoardSet::S2s));
+  EXPECT_FALSE(b2.piece(Colour::Blue, 0).blue_mark());
+  Board4 bs(marked(BoardSet::S2s));
   bs.start();
   EXPECT_STREQ(bs.piece(Colour::Green, 1).kind(), "sgr2s");
-  EXPECT_NE(dynamic_cast<ludo::sbl2s*>(&bs.piece(Colour::Blue, 0)), nullptr);
+  EXPECT_FALSE(bs.piece(Colour::Blue, 0).blue_mark());
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ void Board::build_board(eng::World& w) {
         p.add<eng::CircleArea>(0.15f);
       else
         p.add<eng::BoxArea>(eng::Vec3(0.3f, 0.3f, 0.3f));
-      auto& pc = add_piece_class(p, set, c);
+      auto& pc = plan.piece_class ? plan.piece_class(p, set, c) : add_piece_class(p, set, c);
       pc.cwaypt = static_cast<std::uint8_t>(plan.start[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]);
       m.list(c).push_back(&p);
     }

@@ -45,6 +45,8 @@ struct BoardPlan {
   bool with_admob = true;
   // Runs at the end of the board's build, before any creation or start.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
+  // Attaches a piece's class; empty: the set's class (add_piece_class).
+  std::function<ludo::PieceBase&(eng::Node&, ludo::BoardSet, ludo::Colour)> piece_class;
 
   BoardPlan& prompt(float seconds, bool present = true) {
     myturn_seconds = seconds;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "turn/fixture.hpp"
 #include "pieces4/piece4.hpp"
@@ -318,6 +319,35 @@ TEST(DiceLooks, FourColourToggleZ11AndSixColourSwap) {
     board.frame(0);
     board.dice().changeToken();
     EXPECT_TRUE(ludo::tree::z11(board.piece(C::Blue, 0))->active_flag()) << "no switch on this class";
+  }
+}
+
+TEST(DiceLooks, SixColourSwitchTurnsAllZ11OfAnIndexBeforeItsZ12) {
+  // Each z12, as it is activated, counts the z11 layers of its index still shown.
+  struct Watch : eng::Script {
+    std::function<void()> on;
+    void activated() override { on(); }
+  };
+  for (DiceClass d : {DiceClass::sbdgol, DiceClass::lsbdgol}) {
+    Board board(turnfx::plan(d));
+    board.open();
+    board.frame(0);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i)
+      for (Colour c : board.colour_list()) {
+        eng::Node* z12 = ludo::tree::z12(board.piece(c, i));
+        ASSERT_FALSE(z12->is_active());
+        z12->add<Watch>().on = [&board, &seen, i, c] {
+          int shown = 0;
+          for (Colour o : board.colour_list()) shown += ludo::tree::z11(board.piece(o, i))->active_flag();
+          seen.push_back(std::string(ludo::letter(c)) + std::to_string(i) + ":" + std::to_string(shown));
+        };
+      }
+    board.dice().changeToken();
+    ASSERT_EQ(seen.size(), 24u);
+    for (int i = 0, k = 0; i < 4; ++i)
+      for (Colour c : board.colour_list())
+        EXPECT_EQ(seen[static_cast<std::size_t>(k++)], std::string(ludo::letter(c)) + std::to_string(i) + ":0");
   }
 }
 

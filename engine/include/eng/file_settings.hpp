@@ -7,9 +7,13 @@
 // Keys are escaped: any byte outside '!'..'~', and '=' and '%', is written %XX,
 // so no key can break a line. Values are 32-bit signed decimal integers.
 // Every change is written to a temporary file in the same folder, synced and
-// renamed over the real one, so the real file is always whole.
+// renamed over the real one, so the real file is always whole. A writer holds a
+// lock on its temporary file; unlocked ones (left by a killed run) are removed
+// at load. A settings path that is not a regular file (a FIFO, a device) is
+// never read: it is moved aside like a damaged file.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +50,14 @@ class FileSettings : public Settings {
   static std::optional<std::string> unescape_key(std::string_view text);
   // Decimal 32-bit signed integer, nothing else: no spaces, '+', hex or overflow.
   static std::optional<int> parse_value(std::string_view text);
+  // A whole file's text: the entries that could be read and the count of bad lines.
+  struct Parsed {
+    std::map<std::string, int, std::less<>> values;
+    std::size_t bad = 0;
+  };
+  static Parsed parse_text(std::string_view data);
+  // The whole file for these entries; parse_text reads it back unchanged.
+  static std::string file_text(const std::map<std::string, int, std::less<>>& values);
 
  private:
   void load();

@@ -26,6 +26,8 @@ class Node : public Tracked {
   Node* parent() const { return parent_; }
   void set_parent(Node* p);
   // Parent without keeping the world transform: the local values stay.
+  // A child attached to an object that is being destroyed is destroyed with it;
+  // a child of a dying object cannot be moved out of the dying tree (logged).
   void set_parent_local(Node* p);
   int child_count() const { return static_cast<int>(children_.size()); }
   Node* child(int i) const;
@@ -47,6 +49,10 @@ class Node : public Tracked {
   Mat4 world_matrix() const;
   Vec3 position() const;
   void set_position(Vec3 world);
+  // Like set_position, then nudges the local position by a few float steps to the
+  // one whose world position comes nearest `world`: bit for bit on a root object
+  // and, under a scaled or rotated parent, wherever such a local position exists.
+  void place_at(Vec3 world);
   Quat rotation() const;
   void set_rotation(Quat world);
   Vec3 lossy_scale() const;  // world scale, ignoring skew
@@ -92,6 +98,7 @@ class Node : public Tracked {
   friend class World;
   void attach(std::unique_ptr<Feature> f);
   void unlink_child(Node* c);
+  bool may_move_to(Node* p) const;
 
   World* world_;
   std::string name_;

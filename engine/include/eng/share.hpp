@@ -5,18 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "eng/device.hpp"
+
 namespace eng {
 
 class ScreenGrab {
  public:
-  // A bare file name lands in the data folder. The capture happens after this frame is drawn.
+  explicit ScreenGrab(const Device& device) : device_(&device) {}
+  // A bare file name lands in the device's data folder as it is at the call; a
+  // path with a folder goes where it says. The capture happens after this frame is drawn.
   void capture(std::string_view file_name);
   const std::vector<std::string>& requested() const { return requested_; }
   std::vector<std::string> take_pending();
 
  private:
-  friend class World;
-  std::string folder_ = ".";
+  const Device* device_;
   std::vector<std::string> requested_, pending_;
 };
 

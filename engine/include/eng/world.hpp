@@ -140,6 +140,11 @@ class World {
   void settle();
   template <class F> void each_live_script(F&& f);
   template <class F> void guarded(Script* s, const char* what, F&& f);
+  // The scripts on n as they are now. A notice may add features or objects, so
+  // every notice loop walks such a copy and skips what has gone meanwhile.
+  static std::vector<Ref<Script>> scripts_on(const Node& n);
+  // A script that may hear notices: created, enabled, on a live, active object.
+  static bool listening(const Script* s);
   void physics_step();
   void deliver_taps();
   void resume_due(WaitKind kind);
@@ -148,9 +153,22 @@ class World {
   void apply_destroys();
   void replace_scene();
   void free_node(Node* n, bool notify_parent);
+  // Sends the destruction notices to the trees under tops (all dying), then to
+  // anything attached to them meanwhile, and frees the lot.
+  // script_order: the first notices go in the order the scripts came, else tree by tree.
+  void free_trees(const std::vector<Node*>& tops, bool script_order, bool notify_parents = false);
+  std::vector<Ref<Script>> all_scripts() const {
+    std::vector<Ref<Script>> out;
+    for (Script* s : scripts_)
+      if (s) out.emplace_back(s);
+    return out;
+  }
   void check_triggers();
   Collider* pick_collider(Vec2 px) const;
   UiRect* pick_ui(Vec2 px) const;
+  // What a press or release at px lands on: blocking interface first, else a collider.
+  struct Hit { UiRect* ui = nullptr; Collider* collider = nullptr; };
+  Hit pick(Vec2 px) const;
   void forget_script(Script* s);
   void forget_features(Node& n);
 
@@ -177,7 +195,7 @@ class World {
   std::vector<BoxArea*> boxes_;
   std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
   std::uint64_t routine_seq_ = 0;
-  std::vector<Node*> destroy_queue_;
+  std::vector<Ref<Node>> destroy_queue_;
   bool building_ = false;
   bool lifecycle_dirty_ = false;
   bool in_teardown_ = false;

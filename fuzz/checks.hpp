@@ -1,0 +1,58 @@
+#pragma once
+// What must hold for any input to the settings reader and the script parser.
+// Shared by the libFuzzer targets and the seeded random-input test of the suite.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/script_text.hpp"
+#include "eng/file_settings.hpp"
+
+namespace fuzzcheck {
+
+[[noreturn]] inline void broken(const char* what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+// Whatever a settings file holds, the entries read write back as a file that reads
+// the same with no bad line, and every key survives its escaping.
+inline void settings_text(std::string_view data) {
+  auto parsed = eng::FileSettings::parse_text(data);
+  if (parsed.values.size() > data.size()) broken("more entries than bytes");
+  auto again = eng::FileSettings::parse_text(eng::FileSettings::file_text(parsed.values));
+  if (again.bad != 0) broken("written file reads with bad lines");
+  if (again.values != parsed.values) broken("written file reads differently");
+  auto key = eng::FileSettings::unescape_key(eng::FileSettings::escape_key(data));
+  if (!key || *key != data) broken("key escaping does not round-trip");
+}
+
+inline bool printable(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+// A script either parses into commands in line order or gives one short printable
+// message and no commands.
+inline void script_text(std::string_view data) {
+  auto p = ludo::app::parse_script(data, "fuzz.txt");
+  if (!p.ok()) {
+    if (!p.script.commands.empty()) broken("commands kept after an error");
+    if (p.error.rfind("fuzz.txt:", 0) != 0) broken("message does not start with FILE:");
+    if (p.error.size() > 1200) broken("message too long");
+    if (!printable(p.error)) broken("message has control bytes");
+  } else {
+    int line = 0;
+    for (const auto& c : p.script.commands) {
+      if (c.line <= line) broken("commands out of line order");
+      if (c.source.empty() || c.source.front() == '#') broken("a blank or comment line became a command");
+      line = c.line;
+    }
+  }
+  std::string e = ludo::app::excerpt(data);
+  if (!printable(e) || e.size() > 80 * 6 + 3) broken("excerpt not short and printable");
+}
+
+}  // namespace fuzzcheck

@@ -1,0 +1,115 @@
+// Each board drawn offscreen at its start. The pictures are kept in the build
+// folder (board_shots/<scene>.png) for a look by eye.
+#ifdef LUDO_HAVE_DESKTOP
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "eng/desktop/desktop_backend.hpp"
+#include "eng/node.hpp"
+#include "eng/view.hpp"
+#include "eng/world.hpp"
+#include "scenes/catalogue.hpp"
+#include "turn/ludomanager.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ludo::Colour;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // The pixel at screen coordinates, y up.
+  std::array<int, 3> at(eng::Vec2 p) const {
+    int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+    const unsigned char* c = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+    return {c[0], c[1], c[2]};
+  }
+};
+
+Picture read(const fs::path& file) {
+  Picture img;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return img;
+  png.format = PNG_FORMAT_RGB;
+  img.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return {};
+  }
+  img.w = static_cast<int>(png.width);
+  img.h = static_cast<int>(png.height);
+  return img;
+}
+
+// Which hue dominates a pixel, by the colours' own hues.
+bool looks_like(std::array<int, 3> p, Colour c) {
+  auto [r, g, b] = p;
+  switch (c) {
+    case Colour::Blue: return b > r + 40 && b > g + 10;
+    case Colour::Red: return r > g + 60 && r > b + 60;
+    case Colour::Green: return g > r + 40 && g > b + 10;
+    case Colour::Yellow: return r > b + 80 && g > b + 60;
+    default: return false;
+  }
+}
+
+class BoardPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BoardPicture, ShowsTheBoardTheDiceAndEveryColour) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string scene = GetParam();
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  auto backend = std::make_unique<eng::DesktopBackend>(o);
+  eng::World w(*backend);
+  ludo::GameHooks hooks;
+  ludo::register_scenes(w, hooks);
+  w.settings().set("plyr", 4);
+  ASSERT_TRUE(w.open_scene(scene));
+  for (int i = 0; i < 3; ++i) w.run_frame(1.0 / 60, 0);  // no physics step: the dice waits, unturned
+  ASSERT_EQ(w.scene_name(), scene);
+
+  fs::path dir = fs::path(LUDO_BINARY_DIR) / "board_shots";
+  fs::create_directories(dir);
+  fs::path file = dir / (scene + ".png");
+  ASSERT_TRUE(backend->capture(file.string()));
+  Picture img = read(file);
+  ASSERT_EQ(img.w, 540);
+  ASSERT_EQ(img.h, 960);
+
+  auto& m = *ludo::ludomanager::ludoinstance.get();
+  eng::Camera* cam = w.main_camera();
+  ASSERT_NE(cam, nullptr);
+  auto px = [&](eng::Vec3 p) {
+    eng::Vec3 s = cam->to_screen(p);
+    return eng::Vec2(s.x, s.y);
+  };
+  for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) {
+    // The dice stands on blue's spot only; beside its middle pip the face is white.
+    auto p = img.at(px(m.corner(c)) + eng::Vec2(11, 11));
+    bool white = p[0] > 225 && p[1] > 225 && p[2] > 225 && std::abs(p[0] - p[2]) < 15;
+    EXPECT_EQ(white, c == Colour::Blue) << ludo::colour_name(c) << " " << p[0] << "," << p[1] << "," << p[2];
+    // The start square shows its colour beside its star.
+    eng::Node& start = *m.path(c)[1];
+    auto* sprite = start.find<eng::SpriteView>();
+    ASSERT_NE(sprite, nullptr);
+    auto s = img.at(px(start.to_world({-0.38f * sprite->size.x, 0, 0})));
+    EXPECT_TRUE(looks_like(s, c)) << ludo::colour_name(c) << " start " << s[0] << "," << s[1] << "," << s[2];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardPicture, ::testing::Values("ludo", "ludon", "ludos", "ludosh", "ludogol2"));
+
+}  // namespace
+
+#endif

@@ -1,0 +1,123 @@
+// The extras as the built board scenes carry them.
+#include <gtest/gtest.h>
+
+#include "common/types.hpp"
+#include "eng/ui.hpp"
+#include "eng/view.hpp"
+#include "frontend/board_objects.hpp"
+#include "frontend/indicators.hpp"
+#include "frontend/themes.hpp"
+#include "scenes/catalogue.hpp"
+#include "turn/admob.hpp"
+#include "turn/ludomanager.hpp"
+
+using namespace ludo;
+
+namespace {
+
+const char* const kBoards[] = {scene::kBoard2,    scene::kBoard2n,    scene::kBoard2s,   scene::kBoard2sh,
+                               scene::kBoard2gol, scene::kBoardGol6, scene::kBoardSnake};
+
+struct Game {
+  eng::HeadlessBackend backend;
+  eng::World world{backend};
+  GameHooks hooks;
+  Game() {
+    register_scenes(world, hooks);
+    world.add_scene("boot", [](eng::World& w) { w.make("admob").add<admob>(); });
+    world.open_scene("boot");
+    world.run_frame(1.0 / 60, 0);
+  }
+  void load(const std::string& name) {
+    world.request_scene(name);
+    world.run_frame(1.0 / 60, 0);  // replaced at the end of this frame
+    world.run_frame(1.0 / 60, 0);  // created and started
+  }
+  eng::Node& at(const char* n) { return *world.find(n); }
+};
+
+int shown_children(eng::Node& n) {
+  int k = 0;
+  for (eng::Node* c : n.children()) k += c->active_flag();
+  return k;
+}
+
+}  // namespace
+
+class BoardExtras : public testing::TestWithParam<const char*> {};
+
+TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
+  const std::string name = GetParam();
+  Game g;
+  if (!g.world.has_scene(name)) GTEST_SKIP() << name << " is not built yet";
+  g.world.settings().set(key::kPlayers, 4);
+  g.load(name);
+  ASSERT_EQ(g.world.scene_name(), name);
+  EXPECT_TRUE(g.world.errors().empty()) << g.world.errors().front();
+
+  // The opening colour's halo (blue, child 0) and only it.
+  eng::Node& ind = g.at("turn indicator");
+  EXPECT_TRUE(ind.child(0)->active_flag());
+  EXPECT_EQ(shown_children(ind), 1);
+  EXPECT_EQ(ind.position().z, 9.f);  // behind the dice
+  // Four colours play: four arrows.
+  EXPECT_EQ(shown_children(g.at("turn arrows")), 4);
+  if (name == scene::kBoardGol6) {
+    // The progress chips of the colours out of play at four players are taken away.
+    EXPECT_TRUE(g.at("y progress").active_flag());
+    EXPECT_FALSE(g.at("o progress").active_flag());
+    EXPECT_FALSE(g.at("v progress").active_flag());
+  }
+
+  // The board picture spans the screen's width.
+  eng::Camera* cam = g.world.main_camera();
+  ASSERT_NE(cam, nullptr);
+  auto* board = g.world.find("board") ? g.world.find("board")->find<eng::SpriteView>() : nullptr;
+  ASSERT_NE(board, nullptr);
+  auto box = board->world_bounds();
+  eng::Vec2 scr = g.world.screen();
+  EXPECT_NEAR(cam->half_height * 2.f * scr.x / scr.y, box.max.x - box.min.x, 1e-3f);
+
+  // Light at first; the look button makes it dark and stores that under this board's name only.
+  auto& back = *g.at("backdrop").find<eng::SpriteView>();
+  EXPECT_EQ(back.colour(), (eng::Colour{1, 1, 1, 1}));
+  auto& look = *g.at("look button").find<eng::UiButton>();
+  EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
+  look.click();
+  EXPECT_EQ(back.colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
+  EXPECT_EQ(g.world.settings().get(name), 1);
+  for (const char* other : kBoards) {
+    if (other != name) {
+      EXPECT_EQ(g.world.settings().get(other), 0);
+    }
+  }
+
+  // Opened again, the board comes back dark, its label agreeing.
+  g.load(name);
+  EXPECT_EQ(g.at("backdrop").find<eng::SpriteView>()->colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
+  g.at("look button").find<eng::UiButton>()->click();
+  EXPECT_EQ(g.world.settings().get(name), 0);
+  EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
+
+  // A capture's walk home is heard while it lasts.
+  ludomanager* m = ludomanager::ludoinstance.get();
+  ASSERT_NE(m, nullptr);
+  m->goback = true;
+  g.world.run_frame(1.0 / 60, 0);
+  g.world.run_frame(1.0 / 60, 0);
+  EXPECT_TRUE(g.at("walk-home rush").active_flag());
+  m->goback = false;
+  g.world.run_frame(1.0 / 60, 0);
+  EXPECT_FALSE(g.at("walk-home rush").active_flag());
+
+  // Home leaves for the menu at once.
+  g.at("home button").find<eng::UiButton>()->click();
+  g.world.run_frame(1.0 / 60, 0);
+  EXPECT_EQ(g.world.scene_requests().back(), scene::kMenu);
+  EXPECT_TRUE(g.world.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardExtras, testing::ValuesIn(kBoards),
+                         [](const auto& info) { return std::string(info.param); });

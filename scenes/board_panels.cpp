@@ -9,7 +9,7 @@ namespace ludo {
 
 void add_board_panels(BoardBuild& b) {
   eng::World& w = *b.world;
-  auto& canvas = ui::canvas(w, "panels canvas", 10);
+  auto& canvas = ui::canvas(w, "panels canvas", ui::kOverlayOrder);
   // The dialog's root: child 0 the dialog, child 1 the button that opens it
   // (hidden on the way to the menu), child 2 the loading panel.
   auto& root = ui::group(canvas, "quit dialog root", ui::fill());

@@ -98,7 +98,7 @@ class MenuLook : public eng::Script {
 void build_menu(eng::World& w) {
   auto& cam = ui::camera(w);
   auto& canvas = ui::canvas(w);
-  auto& overlay = ui::canvas(w, "menu overlay", 10);
+  auto& overlay = ui::canvas(w, "menu overlay", ui::kOverlayOrder);
 
   auto& menu = w.make("menu");
   auto& sl = menu.add<selectlvl>();

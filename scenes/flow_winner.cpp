@@ -67,7 +67,7 @@ const char* kPlace[kSlots] = {"1st", "2nd", "3rd", "4th", "5th"};
 void build_winner(eng::World& w) {
   auto& cam = ui::camera(w);
   auto& canvas = ui::canvas(w);
-  auto& overlay = ui::canvas(w, "winner overlay", 10);
+  auto& overlay = ui::canvas(w, "winner overlay", ui::kOverlayOrder);
   float top = ui::banner_height(w.screen());
   float ppu = w.screen().y / (2.f * cam.find<eng::Camera>()->half_height);
   auto world_y = [&](float from_top) { return (w.screen().y * 0.5f - from_top) / ppu; };

@@ -20,6 +20,7 @@ struct Flow {
 
   explicit Flow(float ad_load_seconds = 1.0f) {
     world.ads().load_seconds = ad_load_seconds;
+    world.settings().set(ludo::key::kTerms, 1);  // the terms were accepted on an earlier run
     world.add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = ludo::scene::kBoard2; });
     world.add_scene(ludo::scene::kMenu, ludo::flow::build_menu);
     world.add_scene(ludo::scene::kWinner, ludo::flow::build_winner);

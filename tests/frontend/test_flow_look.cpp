@@ -62,6 +62,7 @@ struct Screens {
     o.audio = false;
     backend = std::make_unique<eng::DesktopBackend>(o);
     world = std::make_unique<eng::World>(*backend);
+    world->settings().set("terms", 1);  // the terms were accepted on an earlier run
     world->add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = "ludo"; });
     world->add_scene("menu", ludo::flow::build_menu);
     world->add_scene("ludowin", ludo::flow::build_winner);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "eng/touch.hpp"
@@ -22,6 +23,10 @@ struct CodeCase {
   std::string current;  // currentScene afterwards
   std::string loads;    // empty: stays in the menu
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+  for (const auto& code : c.codes) *os << "\"" << code << "\" ";
+}
 
 class MenuCodes : public ::testing::TestWithParam<CodeCase> {};
 

@@ -14,6 +14,7 @@
 #include "eng/view.hpp"
 #include "frontend/effects.hpp"
 #include "scenes/screen_kit.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace ludo {
 
@@ -94,13 +95,11 @@ void menu_effects(ScreenBuild& s, const View& v) {
   auto& coin = sprite(w, "turning coin", &deco, "coin", 0.55f, v.at(0.78f, -0.88f));
   coin.add<testco>().go = true;
   if (!s.canvas) return;
-  auto& button = w.make("effects button", s.canvas);
-  button.add<eng::UiRect>(Vec2(0.f, 0.f), Vec2(0.f, 0.f), Vec2(16, 16), Vec2(136, 60));
-  button.add<eng::UiPicture>("", eng::Colour{0.22f, 0.25f, 0.32f, 1});
-  auto& label = w.make("effects label", &button);
-  label.add<eng::UiRect>(Vec2(0.f), Vec2(1.f), Vec2(0.f), Vec2(0.f));
-  label.add<eng::UiLabel>("Effects", 22.f);
-  auto& b = button.add<eng::UiButton>();
+  auto& b = ui::button(*s.canvas, "effects button", "Effects", ui::at({0.f, 0.f}, {72, 40}, {116, 44}),
+                       ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
+  eng::Node& button = b.node();
+  // Its dimmed look is the toggle's own: no pointer feedback that would repaint the face.
+  if (auto* look = button.find<ui::ButtonLook>()) look->set_enabled(false);
   eng::Ref<eng::Node> deco_ref(&deco);
   b.clicked.add([deco_ref] {
     if (eng::Node* d = deco_ref.get()) d->set_active(!d->active_flag());

@@ -1,9 +1,12 @@
 #pragma once
-// A headless world that opens one scene built by the test.
+// Headless worlds for the extras' tests: one scene built by the test, or the whole game.
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "eng/world.hpp"
+#include "scenes/catalogue.hpp"
+#include "turn/admob.hpp"
 
 namespace extrasfx {
 
@@ -23,6 +26,29 @@ struct Rig {
   template <class T>
   T& get(const char* name) const {
     return *world.find(name)->find<T>();
+  }
+};
+
+// The whole game's catalogue, with the persistent state made by a boot scene.
+struct Game {
+  eng::HeadlessBackend backend;
+  eng::World world{backend};
+  ludo::GameHooks hooks;
+  Game() {
+    ludo::register_scenes(world, hooks);
+    world.add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>(); });
+    world.open_scene("boot");
+    world.run_frame(1.0 / 60, 0);
+  }
+  void load(const std::string& name) {
+    world.request_scene(name);
+    world.run_frame(1.0 / 60, 0);  // replaced at the end of this frame
+    world.run_frame(1.0 / 60, 0);  // created and started
+  }
+  eng::Node& at(const char* n) {
+    eng::Node* found = world.find(n);
+    if (!found) throw std::runtime_error(std::string("no object ") + n);
+    return *found;
   }
 };
 

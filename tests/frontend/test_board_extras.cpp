@@ -1,46 +1,23 @@
 // The extras as the built board scenes carry them.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "common/types.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "frontend/board_objects.hpp"
 #include "frontend/indicators.hpp"
 #include "frontend/themes.hpp"
-#include "scenes/catalogue.hpp"
-#include "turn/admob.hpp"
+#include "extras_rig.hpp"
 #include "turn/ludomanager.hpp"
 
 using namespace ludo;
+
+using extrasfx::Game;
 
 namespace {
 
 const char* const kBoards[] = {scene::kBoard2,    scene::kBoard2n,    scene::kBoard2s,   scene::kBoard2sh,
                                scene::kBoard2gol, scene::kBoardGol6, scene::kBoardSnake};
-
-struct Game {
-  eng::HeadlessBackend backend;
-  eng::World world{backend};
-  GameHooks hooks;
-  Game() {
-    register_scenes(world, hooks);
-    world.add_scene("boot", [](eng::World& w) { w.make("admob").add<admob>(); });
-    world.open_scene("boot");
-    world.run_frame(1.0 / 60, 0);
-  }
-  void load(const std::string& name) {
-    world.request_scene(name);
-    world.run_frame(1.0 / 60, 0);  // replaced at the end of this frame
-    world.run_frame(1.0 / 60, 0);  // created and started
-  }
-  eng::Node& at(const char* n) {
-    eng::Node* found = world.find(n);
-    if (!found) throw std::runtime_error(std::string("no object ") + n);
-    return *found;
-  }
-};
 
 int shown_children(eng::Node& n) {
   int k = 0;

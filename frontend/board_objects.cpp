@@ -28,6 +28,7 @@ float camOrtho::size_for(float w, eng::Vec2 screen) {
 }
 
 void camOrtho::started() {
+  set_enabled(false);  // once only: the frame loop need not visit it again
   auto* sprite = node().find<eng::SpriteView>();
   eng::Camera* cam = world().main_camera();
   if (!sprite) return refs_.report(*this, "board sprite");
@@ -49,6 +50,7 @@ void dicepos::each_frame() {
 }
 
 void ludoTrailColor::started() {
+  set_enabled(false);  // once only
   if (auto* t = node().find<eng::TrailView>())
     t->start_colour = c;
   else

@@ -29,7 +29,7 @@ void indicatg::each_frame() {
   ludomanager* m = ludomanager::find(world(), no_manager_, "indicatg");
   eng::Node* dice = refs_.need(*this, bd, "bd");
   if (!m || !dice) return;
-  eng::Vec3 at = dice->position();
+  eng::Vec3 at = world_position(*dice);
   for (const IndicatorRow& row : kIndicatorRows) {
     if (!same_position(at, m->corner(row.corner))) continue;
     if (eng::Node* c = refs_.child(*this, node(), row.on)) c->set_active(true);
@@ -83,20 +83,25 @@ void PathMarker::run(float seconds) {
     return;
   }
   eng::Node& me = node();
-  if (!same_position(me.position(), end_sq->position())) {
+  const eng::Vec3 end_at = world_position(*end_sq);
+  eng::Vec3 at = world_position(me);
+  if (!same_position(at, end_at)) {
     eng::Node* target = square(cwaypt_);
     if (!target) return;
-    if (same_position(me.position(), target->position())) {
+    eng::Vec3 target_at = world_position(*target);
+    if (same_position(at, target_at)) {
       ++cwaypt_;
       spd_ -= 0.05f;
       if (!(target = square(cwaypt_))) return;
+      target_at = world_position(*target);
     }
     // A marker that has lost all its speed short of the end starts its pass again.
     if (spd_ <= 0.f) return restart();
-    me.set_position(move_towards(me.position(), target->position(), spd_ * seconds));
+    at = move_towards(at, target_at, spd_ * seconds);
+    me.set_position(at);
     spd_ -= 0.025f;
   }
-  if (same_position(me.position(), end_sq->position())) {
+  if (same_position(at, end_at)) {
     if (++stop_ == kRest) restart();
   } else if (spd_ <= 0.f) {
     restart();

@@ -10,6 +10,9 @@
 
 namespace ludo {
 
+// The world position of n, without the matrix product for an object at the root.
+inline eng::Vec3 world_position(const eng::Node& n) { return n.parent() ? n.position() : n.local_position(); }
+
 class MissingRefs {
  public:
   // The object or feature behind r; null after reporting `what` (once) for `who`.

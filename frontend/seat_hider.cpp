@@ -3,6 +3,7 @@
 namespace ludo {
 
 void ludogolHider::started() {
+  set_enabled(false);  // once only
   auto hide = [](std::vector<eng::Ref<eng::Node>>& list) {
     for (auto& n : list)
       if (eng::Node* p = n.get()) p->set_active(false);

@@ -11,7 +11,10 @@ constexpr eng::Colour kBlack{0, 0, 0, 1};
 
 // ---------------------------------------------------------------- stored look
 
-void darkTheme::started() { apply(world().settings().get(world().scene_name()) != 0); }
+void darkTheme::started() {
+  set_enabled(false);  // the rest is button presses: the frame loop need not visit it
+  apply(world().settings().get(world().scene_name()) != 0);
+}
 
 void darkTheme::OnClicked() {
   const std::string& key = world().scene_name();

@@ -30,8 +30,9 @@ class darkTheme : public eng::Script {
   bool dark_ = false;
 };
 
-// Shows or hides the light board overlay; the look is not stored.
-class Theme : public eng::Script {
+// Shows or hides the light board overlay; the look is not stored. It has button handlers only,
+// so it is a plain component that the frame loop never visits.
+class Theme : public eng::Feature {
  public:
   const char* kind() const override { return "Theme"; }
   eng::Ref<eng::Node> token;
@@ -45,7 +46,7 @@ class Theme : public eng::Script {
   MissingRefs refs_;
 };
 
-class Theme2 : public eng::Script {
+class Theme2 : public eng::Feature {
  public:
   const char* kind() const override { return "Theme2"; }
   eng::Ref<eng::UiLabel> t1, t2, t3, t4;

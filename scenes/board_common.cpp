@@ -225,8 +225,10 @@ BoardKit::BoardKit(eng::World& w, BoardSpec spec) : w_(&w), spec_(std::move(spec
 }
 
 void BoardKit::make_camera() {
+  // Centred on the board; the board's camera fit (a dressing) sizes the view to the
+  // board's width and raises it by camera_raise, which the interface layout assumes.
   auto& cam = w_->make("Main Camera");
-  cam.set_position({0, spec_.camera_raise, -10});
+  cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
   Vec2 s = w_->screen();
   c.half_height = spec_.board_width * s.y / s.x * 0.5f;

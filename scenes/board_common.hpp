@@ -52,7 +52,7 @@ struct BoardSpec {
   std::vector<Colour> colours{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
   Colour opening = Colour::Blue;   // the dice starts on its corner
   float board_width = 5.f;
-  float camera_raise = 0.81f;      // the view's centre above the board's
+  float camera_raise = 0.81f;      // how far the camera fit raises the view above the board
   // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
   // (world units at scale 1), and whether the tree has the remaining-steps label.
   float piece_scale = 0.3f;

@@ -13,6 +13,7 @@
 //   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ namespace synth = eng::synth;
 
 // Drawing orders of the extras, between the board's own layers.
 constexpr int kOrderBackdrop = -200;
-constexpr int kOrderOverlay = -5;  // just over the board picture
+constexpr int kOrderVeil = -58;  // just over the board's plate, under its panels and squares
+constexpr int kOrderDim = -29;   // over the board's squares and marks, under pieces and hints
 constexpr int kOrderHint = 8;
 constexpr int kOrderHalo = 9;
 constexpr int kOrderArrow = 40;
@@ -74,6 +76,7 @@ class AtCorners : public eng::Script {
   };
   std::vector<Item> items;
   void started() override {
+    set_enabled(false);  // once only
     ludomanager* m = ludomanager::find(world(), reported_, "corner placement");
     if (!m) return;
     for (Item& it : items) {
@@ -112,12 +115,25 @@ eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, con
   return n;
 }
 
-// A button of the board's top rows (row 0 beside the quit button, row 1 below), at the left or right edge.
-eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, bool right, int row) {
+// The extras' buttons along the top, under the advert strip and clear of the board's own: on the
+// four-colour boards one row right of the quit button (their look switches stand at the right); on the
+// six-colour boards, whose kill tally fills the middle, at the two edges.
+enum class Spot { Home, Hints, Look };
+eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, Spot slot) {
   float top = ui::banner_height(b.world->screen());
-  float y = -top - 34.f - 58.f * static_cast<float>(row);
-  return ui::button(*b.canvas, name, text, ui::at({right ? 1.f : 0.f, 1.f}, {right ? -62.f : 62.f, y}, {100, 48}),
-                    ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
+  ui::Rect r;
+  if (six_colour(b.set)) {
+    const bool right = slot != Spot::Home;
+    const float y = -top - 34.f - (slot == Spot::Look ? 0.f : 58.f);
+    r = ui::at({right ? 1.f : 0.f, 1.f}, {right ? -62.f : 62.f, y}, {100, 48});
+  } else {
+    r = ui::at({0.f, 1.f}, {165.f + 98.f * static_cast<float>(slot), -top - 34.f}, {90, 48});
+  }
+  eng::UiButton& button = ui::button(*b.canvas, name, text, r, ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
+  // The pointer feedback tests the pointer in every frame; these buttons do without, so that
+  // a board runs as fast with its extras as without.
+  if (auto* look = button.node().find<ui::ButtonLook>()) look->set_enabled(false);
+  return button;
 }
 
 eng::ClipRef chime() {
@@ -132,7 +148,15 @@ eng::ClipRef rush() {
 // ---------------------------------------------------------------- parts
 
 void fit_camera(BoardBuild& b) {
-  if (b.board) b.board->add<camOrtho>();
+  if (!b.board) return;
+  b.board->add<camOrtho>();
+  // A camera built where the fit's raise would leave it (its interface laid out for that view)
+  // is lowered first, so that the raise at start brings it back there.
+  if (eng::Node* cam = b.camera) {
+    float raise = camOrtho::raise_for(b.scene);
+    Vec3 p = cam->position();
+    if (std::abs(p.y - b.board->position().y - raise) < 1e-4f) cam->set_position({p.x, p.y - raise, p.z});
+  }
 }
 
 void turn_indicator(BoardBuild& b, AtCorners& place) {
@@ -150,18 +174,29 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   }
 }
 
-// Each colour's yard: the middle of its pieces' places at build time, and how far they spread.
+// Each colour's yard: the box round its pieces' places at build time.
 struct Yard {
-  Vec3 centre{0.f};
-  float radius = 0.f;
+  Vec3 lo{0.f}, hi{0.f};
+  Vec3 centre() const { return (lo + hi) * 0.5f; }
 };
 std::optional<Yard> yard_of(const std::vector<eng::Node*>& pieces) {
   if (pieces.empty()) return std::nullopt;
-  Yard y;
-  for (eng::Node* p : pieces) y.centre += p->position();
-  y.centre /= static_cast<float>(pieces.size());
-  for (eng::Node* p : pieces) y.radius = std::max(y.radius, glm::length(p->position() - y.centre));
+  Yard y{pieces[0]->position(), pieces[0]->position()};
+  for (eng::Node* p : pieces) {
+    y.lo = glm::min(y.lo, p->position());
+    y.hi = glm::max(y.hi, p->position());
+  }
   return y;
+}
+
+// The y range the camera shows once it is fitted and raised.
+std::pair<float, float> view_rows(const BoardBuild& b) {
+  if (!b.camera) return {-1e9f, 1e9f};
+  float hh = b.camera->find<eng::Camera>() ? b.camera->find<eng::Camera>()->half_height : 5.f;
+  float size = camOrtho::size_for(b.board_width, b.world->screen());
+  if (size > 0.f) hh = size;
+  float cy = b.camera->position().y + camOrtho::raise_for(b.scene);
+  return {cy - hh, cy + hh};
 }
 
 void turn_arrows(BoardBuild& b) {
@@ -176,6 +211,7 @@ void turn_arrows(BoardBuild& b) {
   const Slot slots[] = {{Colour::Blue, &a.bd, &a.ba}, {Colour::Yellow, &a.yd, &a.ya}, {Colour::Red, &a.rd, &a.ra},
                         {Colour::Green, &a.gd, &a.ga}};
   const Vec3 middle = b.board ? b.board->position() : Vec3(0.f);
+  const auto rows = view_rows(b);
   for (const Slot& s : slots) {
     auto& list = b.pieces[idx(s.c)];
     if (list.size() == 4) *s.follows = list[3];  // piece 4 plays while its colour is in play
@@ -183,17 +219,21 @@ void turn_arrows(BoardBuild& b) {
     arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(tint_of(s.c));
     arrow.set_active(false);
     *s.arrow = &arrow;
-    // Over the yard's edge away from the board's middle (above it where the yards stand in
-    // one row along the bottom), pointing into the yard.
+    // Beyond the yard's edge away from the board's middle, pointing into the yard; on the
+    // other edge when that one is off the screen, and above where the yards stand in one row
+    // along the bottom.
     std::optional<Yard> y = yard_of(list);
     if (!y) continue;
-    float side = b.scene == scene::kBoardSnake || y->centre.y >= middle.y ? 1.f : -1.f;
-    arrow.set_position(y->centre + Vec3(0.f, side * (y->radius + 0.42f), -1.f));
+    const float gap = 0.45f;
+    float side = b.scene == scene::kBoardSnake || y->centre().y >= middle.y ? 1.f : -1.f;
+    auto spot = [&](float sd) { return sd > 0 ? y->hi.y + gap : y->lo.y - gap; };
+    if (spot(side) > rows.second - 0.3f || spot(side) < rows.first + 0.3f) side = -side;
+    arrow.set_position({y->centre().x, spot(side), y->centre().z - 1.f});
     arrow.set_local_rotation(eng::euler_deg({0, 0, side > 0 ? -90.f : 90.f}));
   }
   if (b.canvas) {
     eng::Ref<aroow> ref(&a);
-    top_button(b, "home button", "Home", false, 1).clicked.add([ref] {
+    top_button(b, "home button", "Home", Spot::Home).clicked.add([ref] {
       if (aroow* r = ref.get()) r->menura();
     });
   }
@@ -241,15 +281,76 @@ void trail_colours(BoardBuild& b) {
     }
 }
 
-// Piece feet: small moving bodies that set off the sound triggers; the pieces' own
-// colliders are off while they walk.
-void piece_feet(BoardBuild& b) {
+// Piece feet: small moving bodies that set off the chimes' triggers (the pieces' own colliders
+// are off while they walk). A foot is switched on only while its piece moves towards a chime close
+// by, so the triggers test a pair or two at a time and a piece leaving a chime's square is silent.
+class PieceFeet : public eng::Script {
+ public:
+  const char* kind() const override { return "piece feet"; }
+  struct Foot {
+    eng::Ref<eng::Node> piece;
+    eng::Ref<eng::BoxArea> box;
+    Vec3 last{0.f};
+  };
+  std::vector<Foot> feet;
+  std::vector<Vec3> chimes;
+  std::vector<eng::Ref<eng::BoxArea>> triggers;  // armed only while a foot is on
+  static constexpr float kReach = 0.6f;
+
+  void started() override {
+    for (Foot& f : feet)
+      if (eng::Node* p = f.piece.get()) f.last = p->position();
+  }
+  void each_step() override {
+    bool any = false;
+    for (Foot& f : feet) {
+      eng::Node* p = f.piece.get();
+      eng::BoxArea* box = f.box.get();
+      if (!p || !box) continue;
+      if (p->parent()) {  // resting on a square
+        if (box->enabled()) box->set_enabled(false);
+        continue;
+      }
+      Vec3 at = p->local_position();
+      bool on = false;
+      if (at != f.last)
+        for (const Vec3& c : chimes) {
+          Vec3 now = at - c, before = f.last - c;
+          float d2 = glm::dot(now, now);
+          on |= d2 < kReach * kReach && d2 < glm::dot(before, before);
+        }
+      f.last = at;
+      if (box->enabled() != on) box->set_enabled(on);
+      any |= on;
+    }
+    if (any == armed_) return;
+    armed_ = any;
+    for (auto& t : triggers)
+      if (eng::BoxArea* box = t.get()) {
+        box->trigger = any;
+        box->set_enabled(any);
+      }
+  }
+
+ private:
+  bool armed_ = true;
+};
+
+void piece_feet(BoardBuild& b, const std::vector<eng::Node*>& chimes) {
+  if (chimes.empty()) return;
+  auto& watch = b.world->make("piece feet").add<PieceFeet>();
+  for (eng::Node* c : chimes) {
+    watch.chimes.push_back(c->position());
+    watch.triggers.push_back(c->find<eng::BoxArea>());
+  }
   for (auto& list : b.pieces)
     for (eng::Node* p : list) {
       if (!p) continue;
       auto& feet = b.world->make(p->name() + " feet", p);
       auto& box = feet.add<eng::BoxArea>(Vec3(0.1f, 0.1f, 0.1f), Vec3(0.f, 0.f, 0.3f));
       box.moving_body = true;
+      box.set_enabled(false);
+      watch.feet.push_back({p, &box, p->position()});
     }
 }
 
@@ -267,8 +368,10 @@ void sound_objects(BoardBuild& b) {
       if (b.paths[idx(c)].size() >= 2) spots.push_back(b.paths[idx(c)][1]);
   }
   int i = 0;
+  std::vector<eng::Node*> chimes;
   for (eng::Node* spot : spots) {
     auto& n = w.make("chime " + std::to_string(i++));
+    chimes.push_back(&n);
     n.set_position(spot->position() + Vec3(0.f, 0.f, 0.4f));
     n.add<eng::BoxArea>(Vec3(0.15f, 0.15f, 0.3f)).trigger = true;
     auto& src = n.add<eng::SoundSource>();
@@ -276,6 +379,7 @@ void sound_objects(BoardBuild& b) {
     src.volume = 0.5f;
     n.add<stairs>();
   }
+  piece_feet(b, chimes);
   auto& gust = w.make("walk-home rush");
   auto& src = gust.add<eng::SoundSource>();
   src.set_clip(rush());
@@ -298,28 +402,27 @@ void looks(BoardBuild& b, eng::Node* hints) {
   dt.c = {0.96f, 0.97f, 1.f, 1};
   if (b.board && b.board->find<eng::SpriteView>()) dt.gg.push_back(b.board);
   // The light board overlay over the board picture, shown in the light look.
-  float wdt = b.board_width;
-  auto& overlay = sprite(w, "light board", nullptr, "square", Vec2(wdt), at + Vec3(0, 0, -0.01f),
-                         {1, 1, 1, 0.28f}, kOrderOverlay);
+  auto& overlay = sprite(w, "light board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.01f),
+                         {1, 1, 1, 0.22f}, kOrderVeil);
   std::vector<eng::TrailView*> trails;
   for (auto& list : b.pieces)
     for (eng::Node* p : list)
       if (eng::Node* t = p ? tree::trail(*p) : nullptr)
         if (auto* tv = t->find<eng::TrailView>()) trails.push_back(tv);
   if (!b.canvas) return;
-  auto& look_button = top_button(b, "look button", "", true, 0);
+  auto& look_button = top_button(b, "look button", "", Spot::Look);
   eng::UiLabel* label = look_button.node().find<eng::UiLabel>();
   eng::Ref<darkTheme> dref(&dt);
   look_button.clicked.add([dref] {
     if (darkTheme* d = dref.get()) d->OnClicked();
   });
-  eng::UiButton* hints_button = hints ? &top_button(b, "hints button", "Hints", true, 1) : nullptr;
+  eng::UiButton* hints_button = hints ? &top_button(b, "hints button", "Hints", Spot::Hints) : nullptr;
   if (has_progress_labels(b.set)) {
     // The progress labels: white on the dark board, black on the light one. This switch's
     // overlay is a dim layer over the board, shown in the dark look.
     auto& th = w.make("look labels").add<Theme2>();
-    auto& dim = sprite(w, "dim board", nullptr, "square", Vec2(wdt), at + Vec3(0, 0, -0.02f), {0, 0, 0, 0.3f},
-                       kOrderOverlay + 1);
+    auto& dim = sprite(w, "dim board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.02f), {0, 0, 0, 0.35f},
+                       kOrderDim);
     overlay.set_active(false);
     dim.set_active(dark);
     th.LightBoard = &dim;
@@ -394,7 +497,6 @@ void add_board_extras(BoardBuild& b) {
   turn_arrows(b);
   eng::Node* hints = path_hints(b);
   trail_colours(b);
-  piece_feet(b);
   sound_objects(b);
   looks(b, hints);
   seat_hider(b);

@@ -606,14 +606,32 @@ void World::check_triggers() {
     overlapping_.clear();
     return;
   }
+  // Only triggers and moving bodies can make a pair.
+  std::erase_if(boxes, [](BoxArea* b) { return !b->trigger && !b->moving_body; });
+  // World bounds of each box, once a step: most pairs lie apart and skip the exact test.
+  struct Bounds { Vec3 lo, hi; };
+  std::vector<Bounds> bounds;
+  bounds.reserve(boxes.size());
+  for (BoxArea* b : boxes) {
+    Mat4 m = b->node().world_matrix();
+    Vec3 c(m * Vec4(b->centre, 1.f));
+    Vec3 h = b->size * 0.5f;
+    Vec3 e = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
+    bounds.push_back({c - e, c + e});
+  }
+  auto apart = [&](std::size_t i, std::size_t j) {
+    return glm::any(glm::lessThan(bounds[i].hi, bounds[j].lo)) || glm::any(glm::lessThan(bounds[j].hi, bounds[i].lo));
+  };
   std::vector<std::pair<const void*, const void*>> now;
   std::vector<std::pair<BoxArea*, BoxArea*>> entered;
-  for (BoxArea* t : boxes) {
+  for (std::size_t ti = 0; ti < boxes.size(); ++ti) {
+    BoxArea* t = boxes[ti];
     if (!t->trigger) continue;
-    for (BoxArea* o : boxes) {
+    for (std::size_t oi = 0; oi < boxes.size(); ++oi) {
+      BoxArea* o = boxes[oi];
       if (o == t || &o->node() == &t->node()) continue;
       if (!t->moving_body && !o->moving_body) continue;
-      if (!t->overlaps(*o)) continue;
+      if (apart(ti, oi) || !t->overlaps(*o)) continue;
       std::pair<const void*, const void*> key{t, o};
       now.push_back(key);
       if (std::find(overlapping_.begin(), overlapping_.end(), key) == overlapping_.end()) entered.push_back({t, o});

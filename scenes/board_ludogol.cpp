@@ -16,6 +16,8 @@ void build_ludogol(eng::World& w) {
   spec.player_panels = false;
   kit::BoardKit k(w, spec);
   BoardBuild& b = k.build();
+  // The camera fit raises the view from the board's middle.
+  b.camera->set_position({0, 0, b.camera->position().z});
   b.board = &k.picture("board", "board_ludogol", kLudogolPicture.centre, kLudogolPicture.size, {}, kit::order::kPlate);
 
   // One object per square; the colours' paths share the ring and the centre.

@@ -17,9 +17,9 @@ void build_snk(eng::World& w) {
   spec.player_panels = false;
   kit::BoardKit k(w, spec);
   BoardBuild& b = k.build();
-  // The view is centred on the board, which is centred on the dice row.
-  eng::Vec3 cam = b.camera->position();
-  b.camera->set_position({Snake::kCentreX, cam.y, cam.z});
+  // The view is centred on the board, which is centred on the dice row; the
+  // camera fit raises it from the board's middle.
+  b.camera->set_position({Snake::kCentreX, 0, b.camera->position().z});
   b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);
 
   std::vector<eng::Node*> track;

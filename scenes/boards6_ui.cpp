@@ -36,6 +36,12 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     const float x = mid + (float(i) - 2.5f) * 88.f;
     k.progress_ui(c, {x - 30, bottom + 22}, 64.f);
     k.auto_switch(c, {x - 23, bottom});
+    // One object per colour holds both, so that they show and hide together.
+    const std::string l(letter(c));
+    auto& holder = w.make(l + " progress", &canvas);
+    holder.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{1}, eng::Vec2{0}, eng::Vec2{0}).blocks_taps = false;
+    for (const std::string& part : {l + "p", "toggle " + l})
+      if (eng::Node* n = canvas.find_child(part)) n->set_parent_local(&holder);
   }
 }
 

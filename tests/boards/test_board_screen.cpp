@@ -9,6 +9,8 @@
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "harness.hpp"
+#include "layouts/square_layout.hpp"
+#include "turn/piece_base.hpp"
 #include "scenes/board_common.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -123,5 +125,39 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardScreen,
                            return std::string(info.param.scene) + "_" +
                                   std::to_string(static_cast<int>(info.param.screen.x));
                          });
+
+}  // namespace
+
+namespace {
+
+// However far the square layouts lift a piece's layers, the shape on its look-C token stays
+// over the token and over the piece's other layers.
+TEST(BoardPieces, TokenMarkStaysOverLiftedTokens) {
+  boardfx::Game g;
+  g.open(ludo::scene::kBoard2, 4);
+  g.start();
+  eng::Node& sq = g.world.make("crowded square");
+  std::vector<eng::Node*> pieces;
+  for (const char* n : {"b1", "b2", "r1", "r2"}) {
+    eng::Node* p = g.world.find(n);
+    ASSERT_NE(p, nullptr) << n;
+    p->set_parent_local(&sq);
+    pieces.push_back(p);
+  }
+  ASSERT_EQ(ludo::spread_children(sq, ludo::layout_traits::waypt4), 4);
+  auto order = [](eng::Node* n) {
+    auto* sv = n ? n->find<eng::SpriteView>() : nullptr;
+    return sv ? sv->order() : -1000;
+  };
+  for (eng::Node* p : pieces) {
+    eng::Node* z12 = ludo::tree::z12(*p);
+    ASSERT_NE(z12, nullptr);
+    ASSERT_EQ(z12->child_count(), 1);
+    const int mark = order(z12->child(0));
+    using namespace ludo::tree;
+    for (eng::Node* layer : {sprite_root(*p), z1(*p), z11(*p), z12, z110(*p)})
+      EXPECT_GT(mark, order(layer)) << p->name();
+  }
+}
 
 }  // namespace

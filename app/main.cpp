@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/options.hpp"
@@ -21,9 +22,14 @@
 namespace {
 
 std::unique_ptr<eng::Backend> make_backend(const ludo::app::Options& o) {
-  if (o.headless) return std::make_unique<eng::HeadlessBackend>();
+  if (o.headless) {
+    auto h = std::make_unique<eng::HeadlessBackend>();
+    if (o.size) h->screen = {static_cast<float>(o.size->first), static_cast<float>(o.size->second)};
+    return h;
+  }
 #ifdef LUDO_WINDOWS
   eng::DesktopOptions d;
+  if (o.size) std::tie(d.width, d.height) = *o.size;
   d.offscreen = o.offscreen;
   d.vsync = !o.offscreen;
   d.audio = !o.offscreen;

@@ -57,6 +57,10 @@ std::string count(std::string_view name, const std::string& v, std::optional<std
   return {};
 }
 
+// The screen sizes --size accepts, per side.
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
 constexpr OptionInfo kOptions[] = {
     {"--headless", "", "run without a window or sound, in fixed 1/60 s frames",
      [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
@@ -103,6 +107,17 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { return non_empty("--script", v, o.script); }},
     {"--data-dir", "DIR", "where the settings and screenshots are kept",
      [](Options& o, const std::string& v) { return non_empty("--data-dir", v, o.data_dir); }},
+    {"--size", "WxH", "the screen's size in pixels (default 540x960)",
+     [](Options& o, const std::string& v) {
+       const auto x = v.find('x');
+       const auto w = x == std::string::npos ? std::nullopt : parse_int(std::string_view(v).substr(0, x));
+       const auto h = x == std::string::npos ? std::nullopt : parse_int(std::string_view(v).substr(x + 1));
+       if (!w || !h || *w < kMinSide || *h < kMinSide || *w > kMaxSide || *h > kMaxSide)
+         return "--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+                std::to_string(kMaxSide) + ", not " + quoted(v);
+       o.size = std::pair{*w, *h};
+       return std::string();
+     }},
     {"--autoplay", "", "let the game play itself from the start (as the script line autoplay on)",
      [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
     {"--json", "", "print one JSON object on exit (a summary, or why the run could not start)",

@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::string> until_scene;
   std::optional<std::string> script;
   std::optional<std::string> data_dir;
+  std::optional<std::pair<int, int>> size;  // --size WxH: the screen in pixels
   bool json = false;
   bool autoplay = false;                   // the built-in player, from the first frame
   bool verbose = false;

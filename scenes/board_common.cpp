@@ -1,5 +1,6 @@
 #include "scenes/board_common.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
 #include "scenes/scene_check.hpp"
+#include "scenes/ui_kit.hpp"
 #include "turn/admob.hpp"
 
 namespace ludo::kit {
@@ -338,7 +340,9 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
   auto& z12 = w_->make("z12", &z1);
   z12.add<eng::SpriteView>("token", Vec2(sz * 0.8f), base + 2).set_colour(lk.main);
   auto& z12m = w_->make("z12 mark", &z12);
-  z12m.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.34f), base + 3);
+  // Above every order the square layouts and highlights give a piece's layers, so that
+  // the mark stays over its token wherever the token is lifted.
+  z12m.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.34f), order::kTokenMark);
   z12.set_active(false);
 
   if (spec_.steps_label) {
@@ -507,9 +511,12 @@ void BoardKit::look_buttons(Vec2 lo) {
   });
 }
 
+constexpr float kPanelWidth = 2.1f;
+
 void BoardKit::make_panels() {
   const Vec2 screen = w_->screen();
-  look_buttons({screen.x - 124, screen.y - 150});
+  // The look switches at the right of the top row, under the advert strip.
+  look_buttons({screen.x - 124, screen.y - ui::banner_height(screen) - 82});
   if (!spec_.player_panels) return;
   const float ppu = screen.x / spec_.board_width;
   for (ludo::Colour c : spec_.colours) {
@@ -518,16 +525,20 @@ void BoardKit::make_panels() {
     const Vec3 corner = dice_corner(spec_.scene, c);
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
-    picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {2.3f, 0.9f},
+    // Narrow enough that the two panels of a row leave a gap in the middle.
+    picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {kPanelWidth, 0.9f},
             mix(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
     picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
             order::kPanel + 1);
     // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
     const Vec2 dpx = screen_point({corner.x, corner.y});
-    const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - 124.f;
-    progress_ui(c, {x0, dpx.y - 6}, 124.f);
-    tally_ui(c, {x0, dpx.y - 36}, spec_.colours.size() > 4 ? 25.f : 42.f);
+    // They end short of the panel's inner edge.
+    const float inner = screen_point({corner.x + side * (0.5f + kPanelWidth * 0.5f), corner.y}).x;
+    const float width = std::min(124.f, std::abs(inner - dpx.x) - 0.4f * ppu - 10.f);
+    const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
+    progress_ui(c, {x0, dpx.y - 6}, width);
+    tally_ui(c, {x0, dpx.y - 36}, std::min(spec_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
     auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
   }
 }

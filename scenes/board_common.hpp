@@ -44,6 +44,7 @@ inline constexpr int kArea = -50;    // yards, home triangles, coloured fields
 inline constexpr int kSquare = -40;
 inline constexpr int kMark = -30;    // safe stars, start arrows, shapes on squares
 inline constexpr int kPanel = -55;   // player panels beside the dice spots
+inline constexpr int kTokenMark = 69;  // the shape on a look's token, over the lifted pieces
 }  // namespace order
 
 struct BoardSpec {
@@ -51,7 +52,9 @@ struct BoardSpec {
   BoardSet set = BoardSet::S2;
   std::vector<Colour> colours{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
   Colour opening = Colour::Blue;   // the dice starts on its corner
-  float board_width = 5.f;
+  // The board picture's width, which the camera fit makes the screen's width: wide enough
+  // that the dice corners below the board and their panels stay on a 9:16 screen.
+  float board_width = 5.4f;
   float camera_raise = 0.81f;      // how far the camera fit raises the view above the board
   // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
   // (world units at scale 1), and whether the tree has the remaining-steps label.

@@ -116,19 +116,21 @@ eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, con
 }
 
 // The extras' buttons along the top, under the advert strip and clear of the board's own: on the
-// four-colour boards one row right of the quit button (their look switches stand at the right); on the
-// six-colour boards, whose kill tally fills the middle, down the two edges.
+// four-colour boards one row right of the quit button, short of the look switches at the right (the
+// share button stands under the quit button); on the six-colour boards, whose kill tally fills the
+// middle, Home under the quit button and the look button at the right under the look switches,
+// beside the share button, all above the board's top strip.
 enum class Spot { Home, Hints, Look };
 eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, Spot slot) {
   float top = ui::banner_height(b.world->screen());
   ui::Rect r;
   if (six_colour(b.set)) {
-    // Home under the quit button; the others at the right, under the board's look switches.
-    const bool right = slot != Spot::Home;
-    const float y = -top - 34.f - (right ? 100.f + 54.f * static_cast<float>(slot == Spot::Hints) : 58.f);
-    r = ui::at({right ? 1.f : 0.f, 1.f}, {right ? -62.f : 62.f, y}, {100, 48});
+    if (slot == Spot::Home)
+      r = ui::at({0.f, 1.f}, {62.f, -top - 86.f}, {100, 44});
+    else
+      r = ui::at({1.f, 1.f}, {-51.f, -top - 118.f}, {82, 44});
   } else {
-    r = ui::at({0.f, 1.f}, {165.f + 98.f * static_cast<float>(slot), -top - 34.f}, {90, 48});
+    r = ui::at({0.f, 1.f}, {166.f + 98.f * static_cast<float>(slot), -top - 34.f}, {92, 48});
   }
   eng::UiButton& button = ui::button(*b.canvas, name, text, r, ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
   // The pointer feedback tests the pointer in every frame; these buttons do without, so that

@@ -9,9 +9,14 @@ namespace ludo {
 void add_share_button(ScreenBuild& s) {
   if (!s.canvas || !s.world) return;
   float top = ui::banner_height(s.world->screen());
-  // The winner screen has its title in the middle; a board has its buttons in the corners.
-  ui::Rect place = s.scene == scene::kWinner ? ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44})
-                                             : ui::at({0.5f, 1.f}, {0, -top - 34}, {110, 44});
+  // The winner screen has its title in the middle. On a four-colour board the share button stands
+  // under the quit button; on a six-colour board, whose kill tally fills the middle, at the right
+  // beside the look button, under the look switches.
+  ui::Rect place = ui::at({0.f, 1.f}, {62, -top - 84}, {100, 40});
+  if (s.scene == scene::kWinner)
+    place = ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44});
+  else if (s.scene == scene::kBoardGol6 || s.scene == scene::kBoardSnake)
+    place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
   auto& b = ui::button(*s.canvas, "share", "Share", place, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20));
   auto& share = b.node().add<NativeShare>();
   share.ShareMessage = "Come and play Ludo with me!";

@@ -25,6 +25,7 @@ std::string describe(const Options& o) {
   if (o.until_scene) s << " until=" << *o.until_scene;
   if (o.script) s << " script=" << *o.script;
   if (o.data_dir) s << " data=" << *o.data_dir;
+  if (o.size) s << " size=" << o.size->first << "x" << o.size->second;
   if (o.json) s << " json";
   if (o.verbose) s << " verbose";
   std::string out = s.str();
@@ -53,6 +54,8 @@ TEST(AppOptions, AcceptsEveryOptionInBothForms) {
       {{"--max-seconds", "2.5"}, "max=2.5"},
       {{"--max-seconds", "10"}, "max=10"},
       {{"--script", "play.txt", "--data-dir", "/tmp/x"}, "script=play.txt data=/tmp/x"},
+      {{"--size", "1080x1920"}, "size=1080x1920"},
+      {{"--size=64x8192"}, "size=64x8192"},
       {{"--verbose", "--scene", "a", "--scene", "b"}, "scene=b verbose"},  // the last one counts
   };
   for (const Good& c : cases) {
@@ -112,6 +115,13 @@ TEST(AppOptions, RejectsMisuseWithOneLineAndStatus2) {
       {{"--scene", ""}, "--scene needs a non-empty value"},
       {{"--json=yes"}, "--json takes no value"},
       {{"--headless", "--offscreen"}, "cannot be used together"},
+      {{"--size", "1080"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "1080x"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "x1920"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "1080x1920x2"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "540x9000"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "-540x960"}, "--size takes WIDTHxHEIGHT"},
   };
   for (const Bad& c : cases) {
     ParseOutcome p = parse_options(c.args);

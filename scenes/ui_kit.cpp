@@ -160,16 +160,33 @@ void ButtonLook::each_frame() {
   apply();
 }
 
+void ButtonLook::refind() {
+  if (parts_rev_ == world().feature_revision()) return;
+  parts_rev_ = world().feature_revision();
+  rect_ = node().find<eng::UiRect>();
+  button_ = node().find<eng::UiButton>();
+  picture_ = node().find<eng::UiPicture>();
+  label_ = node().find<eng::UiLabel>();
+}
+
+bool ButtonLook::hovered(const eng::UiRect* rect) {
+  HoverKey key{world().pointer(), world().pressed_ui(), world().tree_revision()};
+  if (key == hover_key_) return hover_;
+  hover_key_ = key;
+  auto p = key.pointer;
+  hover_ = rect && p && !key.pressed && rect->contains(*p) && world().ui_at(*p) == rect;
+  return hover_;
+}
+
 void ButtonLook::apply() {
-  auto* rect = node().find<eng::UiRect>();
-  auto* b = node().find<eng::UiButton>();
+  refind();
+  auto* rect = rect_;
+  auto* b = button_;
   State s = State::Normal;
   if ((b && !b->interactable) || (covered_by && covered_by->is_active())) s = State::Off;
   else if (rect && world().pressed_ui() == rect) s = State::Pressed;
   else if (selected) s = State::Selected;
-  else if (auto p = world().pointer(); rect && p && !world().pressed_ui() && rect->contains(*p) &&
-                                       world().ui_at(*p) == rect)
-    s = State::Hover;
+  else if (hovered(rect)) s = State::Hover;
   state_ = s;
 
   eng::Colour c = face;
@@ -182,8 +199,8 @@ void ButtonLook::apply() {
     case State::Off: c = mix(face, tone::kShade, 0.72f); break;
   }
   if (flash_ > 0) c = mix(c, {1, 1, 1, 1}, flash_ * 2.f);
-  if (auto* pic = node().find<eng::UiPicture>()) pic->set_colour(c);
-  if (auto* l = node().find<eng::UiLabel>()) l->set_colour(s == State::Off ? mix(text_, tone::kShade, 0.72f) : text_);
+  if (auto* pic = picture_) pic->set_colour(c);
+  if (auto* l = label_) l->set_colour(s == State::Off ? mix(text_, tone::kShade, 0.72f) : text_);
   node().set_local_scale(scale);
 }
 

@@ -110,7 +110,25 @@ class ButtonLook : public eng::Script {
 
  private:
   void apply();
+  void refind();
+  bool hovered(const eng::UiRect* rect);
   State state_ = State::Normal;
+  // The object's parts, looked up again when the tree changed.
+  std::uint64_t parts_rev_ = ~std::uint64_t(0);
+  eng::UiRect* rect_ = nullptr;
+  eng::UiButton* button_ = nullptr;
+  eng::UiPicture* picture_ = nullptr;
+  eng::UiLabel* label_ = nullptr;
+  // The last hover answer and what it was taken for: picked again only when the pointer
+  // moved, the press changed or the tree changed.
+  struct HoverKey {
+    std::optional<eng::Vec2> pointer;
+    const eng::UiRect* pressed = nullptr;
+    std::uint64_t rev = ~std::uint64_t(0);
+    bool operator==(const HoverKey&) const = default;
+  };
+  HoverKey hover_key_;
+  bool hover_ = false;
   float flash_ = 0;
   eng::Colour text_{1, 1, 1, 1};
 };

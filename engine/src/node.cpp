@@ -68,6 +68,7 @@ void Node::set_parent_local(Node* p) {
     }
   }
   bool was_active = is_active();
+  world_->tree_changed();
   if (old) old->unlink_child(this);
   parent_ = p;
   if (p) p->children_.push_back(this);
@@ -177,6 +178,7 @@ void Node::set_active(bool on) {
   if (on == active_) return;
   bool before = is_active();
   active_ = on;
+  world_->tree_changed();
   if (before != is_active()) world_->activity_changed(*this);
 }
 

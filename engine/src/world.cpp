@@ -123,6 +123,7 @@ void World::replace_scene() {
 // ---------------------------------------------------------------- objects
 
 Node& World::make(std::string name, Node* parent) {
+  features_changed();
   nodes_.push_back(std::make_unique<Node>(*this, std::move(name)));
   Node& n = *nodes_.back();
   if (parent) n.set_parent_local(parent);
@@ -142,18 +143,29 @@ std::vector<Node*> World::roots() const {
   return out;
 }
 
+namespace {
+// Every feature of type T in object order, gathered again when rev is behind the features.
+template <class T>
+void gather_features(const std::vector<std::unique_ptr<Node>>& nodes, std::uint64_t now, std::vector<T*>& out,
+                     std::uint64_t& rev) {
+  if (rev == now) return;
+  rev = now;
+  out.clear();
+  for (auto& n : nodes)
+    for (auto& f : n->features())
+      if (auto* t = dynamic_cast<T*>(f.get())) out.push_back(t);
+}
+}  // namespace
+
 Camera* World::main_camera() const {
-  Camera* any = nullptr;
-  for (auto& n : nodes_)
-    for (auto& f : n->features_)
-      if (auto* c = dynamic_cast<Camera*>(f.get())) {
-        if (c->main && n->is_active()) return c;
-        if (!any) any = c;
-      }
-  return any;
+  gather_features(nodes_, feature_rev_, cameras_, camera_rev_);
+  for (Camera* c : cameras_)
+    if (c->main && c->node().is_active()) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
 }
 
 void World::feature_added(Feature& f) {
+  features_changed();
   if (auto* t = dynamic_cast<TrailView*>(&f)) trails_.push_back(t);
   if (auto* b = dynamic_cast<BoxArea*>(&f)) boxes_.push_back(b);
   if (auto* s = dynamic_cast<Script*>(&f)) {
@@ -245,6 +257,7 @@ void World::mark_destroy(Node& n) {
 void World::free_node(Node* n, bool notify_parent) { free_trees({n}, false, notify_parent); }
 
 void World::free_trees(const std::vector<Node*>& tops, bool script_order, bool notify_parents) {
+  features_changed();
   auto gather = [&] {
     std::vector<Node*> all;
     std::unordered_set<Node*> seen;
@@ -300,6 +313,7 @@ void World::free_trees(const std::vector<Node*>& tops, bool script_order, bool n
     }
   }
   std::erase_if(nodes_, [&](const std::unique_ptr<Node>& p) { return gone.count(p.get()) != 0; });
+  features_changed();
   if (notify_parents)
     for (Node* p : parents) children_changed(p);
 }
@@ -499,24 +513,32 @@ bool takes_presses(const Node& n) {
 }  // namespace
 
 UiRect* World::pick_ui(Vec2 px) const {
-  // Canvases by order, topmost first; within one, the last drawn first.
-  std::vector<std::pair<int, Node*>> canvases;
-  for (auto& n : nodes_)
-    if (auto* c = n->find<Canvas>(); c && n->is_active() && !n->dying()) canvases.push_back({c->order, n.get()});
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (auto& [order, root] : canvases) {
-    std::vector<Node*> flat;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-      Node* c = stack.back();
-      stack.pop_back();
-      if (!c->active_flag()) continue;
-      flat.push_back(c);
-      for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(*it);
+  if (pick_rev_ != tree_rev_) {
+    pick_rev_ = tree_rev_;
+    pick_canvases_.clear();
+    for (auto& n : nodes_) {
+      Canvas* c = n->find<Canvas>();
+      if (!c) continue;
+      PickCanvas pc{n.get(), c, {}};
+      std::vector<Node*> stack{n.get()};
+      while (!stack.empty()) {
+        Node* k = stack.back();
+        stack.pop_back();
+        if (!k->active_flag()) continue;
+        if (auto* r = k->find<UiRect>()) pc.rects.push_back({k, r});
+        for (auto it = k->children_.rbegin(); it != k->children_.rend(); ++it) stack.push_back(*it);
+      }
+      pick_canvases_.push_back(std::move(pc));
     }
-    for (auto it = flat.rbegin(); it != flat.rend(); ++it)
-      if (auto* r = (*it)->find<UiRect>(); r && r->blocks_taps && r->contains(px) && takes_presses(**it)) return r;
   }
+  // Canvases by order, topmost first; within one, the last drawn first.
+  std::vector<std::pair<int, const PickCanvas*>> canvases;
+  for (const PickCanvas& pc : pick_canvases_)
+    if (pc.root->is_active() && !pc.root->dying()) canvases.push_back({pc.canvas->order, &pc});
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (auto& [order, pc] : canvases)
+    for (auto it = pc->rects.rbegin(); it != pc->rects.rend(); ++it)
+      if (UiRect* r = it->second; r->blocks_taps && r->contains(px) && takes_presses(*it->first)) return r;
   return nullptr;
 }
 
@@ -530,19 +552,17 @@ World::Hit World::pick(Vec2 px) const {
 Collider* World::pick_collider(Vec2 px) const {
   Camera* cam = main_camera();
   if (!cam) return nullptr;
+  gather_features(nodes_, feature_rev_, pick_colliders_, collider_rev_);
   Vec3 origin = cam->to_world(px);
   Collider* best = nullptr;
   float best_d = INFINITY;
-  for (auto& n : nodes_) {
-    if (n->dying() || !n->is_active()) continue;
-    for (auto& f : n->features_)
-      if (auto* c = dynamic_cast<Collider*>(f.get()); c && c->enabled()) {
-        float d = c->hit_depth(origin);
-        if (d >= 0 && d < best_d) {
-          best_d = d;
-          best = c;
-        }
-      }
+  for (Collider* c : pick_colliders_) {
+    if (c->node().dying() || !c->node().is_active() || !c->enabled()) continue;
+    float d = c->hit_depth(origin);
+    if (d >= 0 && d < best_d) {
+      best_d = d;
+      best = c;
+    }
   }
   return best;
 }

@@ -112,6 +112,12 @@ class World {
   // The interface element a press holds now, and the one a press at px would take (for button looks).
   const UiRect* pressed_ui() const { return pressed_ui_.get(); }
   const UiRect* ui_at(Vec2 px) const { return pick_ui(px); }
+  // Counts changes to the object tree: objects made, freed or moved, features added, objects
+  // switched on or off. Caches of what the tree holds compare it.
+  std::uint64_t tree_revision() const { return tree_rev_; }
+  void tree_changed() { ++tree_rev_; }
+  // Counts only objects made or freed and features added (what the lists of features hold).
+  std::uint64_t feature_revision() const { return feature_rev_; }
   // The screen point at the centre of an object: its UI rectangle, or its world position.
   std::optional<Vec2> screen_point_of(const Node& n) const;
 
@@ -214,6 +220,18 @@ class World {
   std::vector<std::pair<const void*, const void*>> overlapping_;
   Vec2 last_screen_{0, 0};
   std::optional<Vec2> pointer_;
+  std::uint64_t tree_rev_ = 0;
+  std::uint64_t feature_rev_ = 0;
+  void features_changed() { ++feature_rev_; ++tree_rev_; }
+  // The canvases in object order, each with its drawn-order list of rectangles; rebuilt when the
+  // tree changed. Activity, order and rectangle state are still read at each pick.
+  struct PickCanvas { Node* root; Canvas* canvas; std::vector<std::pair<Node*, UiRect*>> rects; };
+  mutable std::vector<PickCanvas> pick_canvases_;
+  mutable std::uint64_t pick_rev_ = ~std::uint64_t(0);
+  mutable std::vector<Collider*> pick_colliders_;  // every collider, in object order
+  mutable std::uint64_t collider_rev_ = ~std::uint64_t(0);
+  mutable std::vector<Camera*> cameras_;  // every camera, in object order
+  mutable std::uint64_t camera_rev_ = ~std::uint64_t(0);
 
   std::vector<SoundEvent> sounds_;
   std::vector<std::string> errors_;

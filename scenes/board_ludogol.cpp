@@ -1,6 +1,7 @@
 // "ludogol": six arms around a hexagonal home, a path of 83 steps per colour.
 #include "scenes/board_common.hpp"
 #include "scenes/boards6.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace ludo::boards6 {
 
@@ -40,7 +41,7 @@ void build_ludogol(eng::World& w) {
     }
   }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - 100.f, 24.f, 16.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - ui::banner_height(kk.world().screen()) - 32.f, 24.f, 16.f); });
 }
 
 }  // namespace ludo::boards6

@@ -1,6 +1,7 @@
 // "snk": one numbered serpentine track of 100 squares that every colour walks.
 #include "scenes/board_common.hpp"
 #include "scenes/boards6.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace ludo::boards6 {
 
@@ -36,7 +37,7 @@ void build_snk(eng::World& w) {
       k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / spec.piece_scale);
     }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - 92.f, 21.f, 12.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - ui::banner_height(kk.world().screen()) - 24.f, 21.f, 12.f); });
 }
 
 }  // namespace ludo::boards6

@@ -503,15 +503,6 @@ void World::back_key() { input_.push_back({Pending::Back, {}, true}); }
 void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }
 
-namespace {
-// A drawn picture takes presses; so does a button or toggle without one (a bare hit area).
-// A picture that is switched off is not drawn and lets presses through.
-bool takes_presses(const Node& n) {
-  if (auto* pic = n.find<UiPicture>()) return pic->enabled();
-  return n.find<UiButton>() || n.find<UiSwitch>();
-}
-}  // namespace
-
 UiRect* World::pick_ui(Vec2 px) const {
   if (pick_rev_ != tree_rev_) {
     pick_rev_ = tree_rev_;
@@ -525,7 +516,8 @@ UiRect* World::pick_ui(Vec2 px) const {
         Node* k = stack.back();
         stack.pop_back();
         if (!k->active_flag()) continue;
-        if (auto* r = k->find<UiRect>()) pc.rects.push_back({k, r});
+        if (auto* r = k->find<UiRect>())
+          pc.rects.push_back({r, k->find<UiPicture>(), k->find<UiButton>() || k->find<UiSwitch>()});
         for (auto it = k->children_.rbegin(); it != k->children_.rend(); ++it) stack.push_back(*it);
       }
       pick_canvases_.push_back(std::move(pc));
@@ -537,8 +529,12 @@ UiRect* World::pick_ui(Vec2 px) const {
     if (pc.root->is_active() && !pc.root->dying()) canvases.push_back({pc.canvas->order, &pc});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
   for (auto& [order, pc] : canvases)
-    for (auto it = pc->rects.rbegin(); it != pc->rects.rend(); ++it)
-      if (UiRect* r = it->second; r->blocks_taps && r->contains(px) && takes_presses(*it->first)) return r;
+    for (auto it = pc->rects.rbegin(); it != pc->rects.rend(); ++it) {
+      // A drawn picture takes presses; so does a button or toggle without one (a bare hit
+      // area). A picture that is switched off is not drawn and lets presses through.
+      bool takes = it->picture ? it->picture->enabled() : it->button;
+      if (UiRect* r = it->rect; r->blocks_taps && takes && r->contains(px)) return r;
+    }
   return nullptr;
 }
 

@@ -30,6 +30,7 @@ class World;
 class Collider;
 class BoxArea;
 class UiRect;
+class UiPicture;
 using SceneBuilder = std::function<void(World&)>;
 
 namespace detail {
@@ -225,7 +226,8 @@ class World {
   void features_changed() { ++feature_rev_; ++tree_rev_; }
   // The canvases in object order, each with its drawn-order list of rectangles; rebuilt when the
   // tree changed. Activity, order and rectangle state are still read at each pick.
-  struct PickCanvas { Node* root; Canvas* canvas; std::vector<std::pair<Node*, UiRect*>> rects; };
+  struct PickRect { UiRect* rect; UiPicture* picture; bool button; };  // button: a button or toggle
+  struct PickCanvas { Node* root; Canvas* canvas; std::vector<PickRect> rects; };
   mutable std::vector<PickCanvas> pick_canvases_;
   mutable std::uint64_t pick_rev_ = ~std::uint64_t(0);
   mutable std::vector<Collider*> pick_colliders_;  // every collider, in object order

@@ -217,11 +217,11 @@ eng::Vec2 grid_point(float i, float j, int n, float cell) {
 
 // ---------------------------------------------------------------- the kit
 
-BoardKit::BoardKit(eng::World& w, BoardSpec spec) : w_(&w), spec_(std::move(spec)) {
+BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::move(design)) {
   b_.world = w_;
-  b_.scene = spec_.scene;
-  b_.set = spec_.set;
-  b_.board_width = spec_.board_width;
+  b_.scene = design_.scene;
+  b_.set = design_.set;
+  b_.board_width = design_.board_width;
   make_camera();
   make_manager();
 }
@@ -233,8 +233,8 @@ void BoardKit::make_camera() {
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
   Vec2 s = w_->screen();
-  c.half_height = spec_.board_width * s.y / s.x * 0.5f;
-  c.background = spec_.background;
+  c.half_height = design_.board_width * s.y / s.x * 0.5f;
+  c.background = design_.background;
   b_.camera = &cam;
 
   auto& canvas = w_->make("Canvas");
@@ -272,7 +272,7 @@ eng::Node& BoardKit::picture(const std::string& name, const std::string& image, 
 }
 
 eng::Node& BoardKit::plate(const std::string& image, Colour tint) {
-  auto& n = picture("board", image, {0, 0}, {spec_.board_width, spec_.board_width}, tint, order::kPlate);
+  auto& n = picture("board", image, {0, 0}, {design_.board_width, design_.board_width}, tint, order::kPlate);
   b_.board = &n;
   return n;
 }
@@ -300,18 +300,18 @@ const std::vector<eng::Node*>& BoardKit::path(ludo::Colour c) const { return b_.
 
 eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offset) {
   const ColourLook& lk = look(c);
-  const float sz = spec_.piece_size;
-  const bool set2_orders = spec_.set == BoardSet::S2 || spec_.set == BoardSet::LsGol;
+  const float sz = design_.piece_size;
+  const bool set2_orders = design_.set == BoardSet::S2 || design_.set == BoardSet::LsGol;
   // Drawing orders as the highlight writes them, so nothing jumps on the first offer.
   const int base = set2_orders ? 1 - 5 * index : 1;
   const int ring_order = set2_orders ? -15 : 0;
 
   auto& p = w_->make(letters(c) + std::to_string(index + 1));
   p.set_position({yard.x, yard.y, 0});
-  p.set_local_scale(spec_.piece_scale);
+  p.set_local_scale(design_.piece_scale);
 
   auto& z = w_->make("z", &p);
-  z.set_local_scale(spec_.root_scale);
+  z.set_local_scale(design_.root_scale);
   z.add<eng::SpriteView>("piece_shadow", Vec2(sz), base);
 
   auto& ring = w_->make("ring", &z);
@@ -325,7 +325,7 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
   auto& tv = trail.add<eng::TrailView>();
   tv.start_colour = mix(lk.light, lk.main, 0.3f);
   tv.end_colour = {lk.main.r, lk.main.g, lk.main.b, 0};
-  tv.width = sz * spec_.piece_scale * spec_.root_scale * 0.35f;
+  tv.width = sz * design_.piece_scale * design_.root_scale * 0.35f;
   tv.lifetime = 0.35f;
   tv.order = base;
   tv.set_enabled(false);
@@ -345,21 +345,21 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
   z12m.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.34f), order::kTokenMark);
   z12.set_active(false);
 
-  if (spec_.steps_label) {
+  if (design_.steps_label) {
     auto& holder = w_->make("label", &z);
     auto& t = w_->make("t", &holder);
     t.add<eng::UiLabel>("", 22.f).bold = true;
   }
 
-  float edge = spec_.collider / spec_.piece_scale;
+  float edge = design_.collider / design_.piece_scale;
   eng::Collider* col = nullptr;
-  if (six_colour(spec_.set))
+  if (six_colour(design_.set))
     col = &p.add<eng::CircleArea>(edge * 0.5f);
   else
     col = &p.add<eng::BoxArea>(Vec3(edge, edge, edge));
   col->set_enabled(false);
 
-  PieceBase& pc = add_piece_class(p, spec_.set, c);
+  PieceBase& pc = add_piece_class(p, design_.set, c);
   pc.cwaypt = 0;
   pc.amichose = false;
   set_home_offset(pc, home_offset);
@@ -397,8 +397,8 @@ void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
 
 void BoardKit::make_dice() {
   auto& d = w_->make("bd");
-  d.set_position(dice_corner(spec_.scene, spec_.opening));
-  auto& ctl = add_dice_class(d, spec_.set);
+  d.set_position(dice_corner(design_.scene, design_.opening));
+  auto& ctl = add_dice_class(d, design_.set);
   d.set_local_scale(ctl.traits().rest_scale);
   d.add<eng::DiceMesh>();
   d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
@@ -409,7 +409,7 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{w_->screen(), spec_.board_width, spec_.camera_raise};
+  const View view{w_->screen(), design_.board_width, design_.camera_raise};
   return view.px(world);
 }
 
@@ -438,7 +438,7 @@ void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
   eng::Node& canvas = *b_.canvas;
   const std::string l = letters(c);
   float tx = lo.x;
-  for (ludo::Colour v : spec_.colours) {
+  for (ludo::Colour v : design_.colours) {
     if (v == c) continue;
     eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
     if (!slot) continue;
@@ -487,7 +487,7 @@ void BoardKit::look_buttons(Vec2 lo) {
   auto& looks = ui_box(*w_, "looks button", canvas, {lo.x + 60, lo.y}, {lo.x + 114, lo.y + 54});
   looks.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
   eng::Ref<ludomanager> mref(mgr_);
-  const bool six = six_colour(spec_.set);
+  const bool six = six_colour(design_.set);
   looks.add<eng::UiButton>().clicked.add([mref, six] {
     if (ludomanager* m = mref.get()) six ? m->changeToken2() : m->changeToken();
   });
@@ -517,12 +517,12 @@ void BoardKit::make_panels() {
   const Vec2 screen = w_->screen();
   // The look switches at the right of the top row, under the advert strip.
   look_buttons({screen.x - 124, screen.y - ui::banner_height(screen) - 82});
-  if (!spec_.player_panels) return;
-  const float ppu = screen.x / spec_.board_width;
-  for (ludo::Colour c : spec_.colours) {
+  if (!design_.player_panels) return;
+  const float ppu = screen.x / design_.board_width;
+  for (ludo::Colour c : design_.colours) {
     const ColourLook& lk = look(c);
     const std::string l = letters(c);
-    const Vec3 corner = dice_corner(spec_.scene, c);
+    const Vec3 corner = dice_corner(design_.scene, c);
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Narrow enough that the two panels of a row leave a gap in the middle.
@@ -538,16 +538,16 @@ void BoardKit::make_panels() {
     const float width = std::min(124.f, std::abs(inner - dpx.x) - 0.4f * ppu - 10.f);
     const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
     progress_ui(c, {x0, dpx.y - 6}, width);
-    tally_ui(c, {x0, dpx.y - 36}, std::min(spec_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
+    tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
     auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
   }
 }
 
 void BoardKit::make_steps_mirror() {
-  if (!spec_.steps_label) return;
+  if (!design_.steps_label) return;
   eng::Node& canvas = *b_.canvas;
   auto& mirror = canvas.add<StepsMirror>();
-  mirror.lift = spec_.piece_size * spec_.piece_scale * spec_.root_scale * 0.5f;
+  mirror.lift = design_.piece_size * design_.piece_scale * design_.root_scale * 0.5f;
   for (auto& list : pieces_)
     for (eng::Node* p : list) {
       eng::Node* t = tree::steps_label(*p);
@@ -580,7 +580,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   add_board_panels(b_);
   add_board_extras(b_);
   place_square_layouts(b_);
-  add_scene_check(*w_, spec_.set);  // last, so that it runs after every other start
+  add_scene_check(*w_, design_.set);  // last, so that it runs after every other start
 }
 
 // ---------------------------------------------------------------- scenes

@@ -47,7 +47,7 @@ inline constexpr int kPanel = -55;   // player panels beside the dice spots
 inline constexpr int kTokenMark = 69;  // the shape on a look's token, over the lifted pieces
 }  // namespace order
 
-struct BoardSpec {
+struct BoardDesign {
   std::string scene;
   BoardSet set = BoardSet::S2;
   std::vector<Colour> colours{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
@@ -71,10 +71,10 @@ struct BoardSpec {
 
 class BoardKit {
  public:
-  BoardKit(eng::World& w, BoardSpec spec);
+  BoardKit(eng::World& w, BoardDesign design);
 
   eng::World& world() const { return *w_; }
-  const BoardSpec& spec() const { return spec_; }
+  const BoardDesign& design() const { return design_; }
   BoardBuild& build() { return b_; }
   ludomanager& manager() const { return *mgr_; }
   DiceController& dice() const { return *dice_; }
@@ -124,7 +124,7 @@ class BoardKit {
   void make_steps_mirror();
 
   eng::World* w_;
-  BoardSpec spec_;
+  BoardDesign design_;
   BoardBuild b_;
   ludomanager* mgr_ = nullptr;
   DiceController* dice_ = nullptr;

@@ -117,7 +117,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
 
 // Pieces in blue's yard spots turned for each colour, with home offsets turned alike.
 void lay_pieces(BoardKit& k, const std::array<Vec2, 4>& spots, const std::array<Vec2, 4>& home_world) {
-  const float s = k.spec().piece_scale;
+  const float s = k.design().piece_scale;
   for (int q = 0; q < 4; ++q)
     for (int i = 0; i < 4; ++i) {
       Vec2 yard = turn_cw(spots[static_cast<std::size_t>(i)], q);
@@ -156,15 +156,15 @@ void home_triangles(BoardKit& k, float size) {
 }
 
 // The sets whose pieces rest at scale 0.3 with a sprite root of 1.5.
-kit::BoardSpec small_pieces(const char* scene, BoardSet set, float size, float collider) {
-  kit::BoardSpec spec;
-  spec.scene = scene;
-  spec.set = set;
-  spec.piece_scale = 0.3f;
-  spec.root_scale = 1.5f;
-  spec.piece_size = size;
-  spec.collider = collider;
-  return spec;
+kit::BoardDesign small_pieces(const char* scene, BoardSet set, float size, float collider) {
+  kit::BoardDesign design;
+  design.scene = scene;
+  design.set = set;
+  design.piece_scale = 0.3f;
+  design.root_scale = 1.5f;
+  design.piece_size = size;
+  design.collider = collider;
+  return design;
 }
 
 // Four yards, blue's around `yc` and the others turned; returns blue's four spots.
@@ -193,7 +193,7 @@ void finish_square_board(BoardKit& k, std::vector<Vec2> cells, std::vector<int> 
   const int column_from = static_cast<int>(cells.size());
   for (int j = 1; j <= 5; ++j) cells.push_back({7, float(j)});
   cells.push_back({7, 6.05f});
-  GridPlan plan{k.spec().set, grid_path(cells, kGrid, kCell), std::move(safe), column_from, false, kCell * 0.94f, false,
+  GridPlan plan{k.design().set, grid_path(cells, kGrid, kCell), std::move(safe), column_from, false, kCell * 0.94f, false,
                 {column_from - 1}};
   auto spots = corner_yards(k, kit::grid_point(yard_at, yard_at, kGrid, kCell), kCell, kCell * yard_cells,
                             kCell * well_cells);
@@ -276,15 +276,15 @@ void build_ludogol2(eng::World& w) {
 // in the centre, the one home of all four.
 void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float cell, float piece_scale,
                   float piece_size, std::vector<int> safe) {
-  kit::BoardSpec spec;
-  spec.scene = name;
-  spec.set = set;
-  spec.piece_scale = piece_scale;
-  spec.root_scale = 0.85f;
-  spec.piece_size = piece_size;
-  spec.collider = cell * 0.9f;
-  spec.steps_label = true;
-  BoardKit k(w, spec);
+  kit::BoardDesign design;
+  design.scene = name;
+  design.set = set;
+  design.piece_scale = piece_scale;
+  design.root_scale = 0.85f;
+  design.piece_size = piece_size;
+  design.collider = cell * 0.9f;
+  design.steps_label = true;
+  BoardKit k(w, design);
   k.plate("board_plate");
 
   const int mid = (n - 1) / 2;

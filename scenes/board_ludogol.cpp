@@ -7,15 +7,15 @@ namespace ludo::boards6 {
 
 void build_ludogol(eng::World& w) {
   const Ludogol& g = ludogol();
-  kit::BoardSpec spec;
-  spec.scene = scene::kBoardGol6;
-  spec.set = BoardSet::LsGol;
-  spec.colours.assign(kAllColours.begin(), kAllColours.end());
-  spec.board_width = kLudogolPicture.size.x;
-  spec.piece_size = 0.95f;
-  spec.collider = 0.3f;
-  spec.player_panels = false;
-  kit::BoardKit k(w, spec);
+  kit::BoardDesign design;
+  design.scene = scene::kBoardGol6;
+  design.set = BoardSet::LsGol;
+  design.colours.assign(kAllColours.begin(), kAllColours.end());
+  design.board_width = kLudogolPicture.size.x;
+  design.piece_size = 0.95f;
+  design.collider = 0.3f;
+  design.player_panels = false;
+  kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   // The camera fit raises the view from the board's middle.
   b.camera->set_position({0, 0, b.camera->position().z});
@@ -37,7 +37,7 @@ void build_ludogol(eng::World& w) {
     k.set_path(c, std::move(path));
     for (int n = 0; n < 4; ++n) {
       eng::Vec3 spot = g.yard[A][static_cast<std::size_t>(n)];
-      k.piece(c, n, {spot.x, spot.y}, g.home_offset(a, n) / spec.piece_scale);
+      k.piece(c, n, {spot.x, spot.y}, g.home_offset(a, n) / design.piece_scale);
     }
   }
 

@@ -7,16 +7,16 @@ namespace ludo::boards6 {
 
 void build_snk(eng::World& w) {
   const Snake& g = snake();
-  kit::BoardSpec spec;
-  spec.scene = scene::kBoardSnake;
-  spec.set = BoardSet::Gol;
-  spec.colours.assign(kAllColours.begin(), kAllColours.end());
-  spec.board_width = kSnakePicture.size.x;
-  spec.camera_raise = 0.1f;
-  spec.piece_size = 1.f;
-  spec.collider = 0.4f;
-  spec.player_panels = false;
-  kit::BoardKit k(w, spec);
+  kit::BoardDesign design;
+  design.scene = scene::kBoardSnake;
+  design.set = BoardSet::Gol;
+  design.colours.assign(kAllColours.begin(), kAllColours.end());
+  design.board_width = kSnakePicture.size.x;
+  design.camera_raise = 0.1f;
+  design.piece_size = 1.f;
+  design.collider = 0.4f;
+  design.player_panels = false;
+  kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   // The view is centred on the board, which is centred on the dice row; the
   // camera fit raises it from the board's middle.
@@ -34,7 +34,7 @@ void build_snk(eng::World& w) {
   for (Colour c : kAllColours)
     for (int n = 0; n < 4; ++n) {
       eng::Vec3 spot = g.yard[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)];
-      k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / spec.piece_scale);
+      k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / design.piece_scale);
     }
 
   k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - ui::banner_height(kk.world().screen()) - 24.f, 21.f, 12.f); });

@@ -14,6 +14,7 @@
 #include "eng/node.hpp"
 #include "eng/view.hpp"
 #include "eng/world.hpp"
+#include "png_pixels.hpp"
 #include "scenes/catalogue.hpp"
 #include "turn/ludomanager.hpp"
 
@@ -22,32 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using ludo::Colour;
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+struct Picture : testpng::Pixels {
   // The pixel at screen coordinates, y up.
   std::array<int, 3> at(eng::Vec2 p) const {
-    int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
-    const unsigned char* c = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+    const unsigned char* c = px(p);
     return {c[0], c[1], c[2]};
   }
 };
 
-Picture read(const fs::path& file) {
-  Picture img;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.c_str())) return img;
-  png.format = PNG_FORMAT_RGB;
-  img.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return {};
-  }
-  img.w = static_cast<int>(png.width);
-  img.h = static_cast<int>(png.height);
-  return img;
-}
+Picture read(const fs::path& file) { return {testpng::read_png(file)}; }
 
 // Which hue dominates a pixel, by the colours' own hues.
 bool looks_like(std::array<int, 3> p, Colour c) {

@@ -18,6 +18,7 @@
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "eng/world.hpp"
+#include "png_pixels.hpp"
 
 namespace {
 
@@ -27,33 +28,12 @@ using eng::DrawList;
 using eng::Vec2;
 using eng::Vec3;
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  // Pixel at screen coordinates, y up.
-  const unsigned char* at(Vec2 p) const {
-    int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
-    return &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-  }
+struct Image : testpng::Pixels {
+  const unsigned char* at(Vec2 p) const { return px(p); }
   int luma(Vec2 p) const { const unsigned char* c = at(p); return (c[0] * 3 + c[1] * 6 + c[2]) / 10; }
 };
 
-Image read_png(const fs::path& file) {
-  Image img;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.c_str())) return img;
-  png.format = PNG_FORMAT_RGB;
-  img.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) {
-    png_image_free(&png);
-    img.rgb.clear();
-    return img;
-  }
-  img.w = static_cast<int>(png.width);
-  img.h = static_cast<int>(png.height);
-  return img;
-}
+Image read_png(const fs::path& file) { return {testpng::read_png(file)}; }
 
 bool near(const unsigned char* px, Colour c, int tolerance = 3) {
   return std::abs(px[0] - std::lround(c.r * 255)) <= tolerance && std::abs(px[1] - std::lround(c.g * 255)) <= tolerance &&

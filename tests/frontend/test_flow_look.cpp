@@ -14,6 +14,7 @@
 #include "scenes/board_kit.hpp"
 #include "scenes/flow_kit.hpp"
 #include "scenes/ui_kit.hpp"
+#include "png_pixels.hpp"
 #include "turn/admob.hpp"
 
 namespace {
@@ -24,32 +25,14 @@ struct Rgb {
   int r, g, b;
 };
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+struct Shot : testpng::Pixels {
   Rgb at(eng::Vec2 p) const {  // screen pixels, y up
-    int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
-    const unsigned char* c = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+    const unsigned char* c = px(p);
     return {c[0], c[1], c[2]};
   }
 };
 
-Shot read_png(const fs::path& file) {
-  Shot s;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.c_str())) return s;
-  png.format = PNG_FORMAT_RGB;
-  s.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, s.rgb.data(), 0, nullptr)) {
-    png_image_free(&png);
-    s.rgb.clear();
-    return s;
-  }
-  s.w = static_cast<int>(png.width);
-  s.h = static_cast<int>(png.height);
-  return s;
-}
+Shot read_png(const fs::path& file) { return {testpng::read_png(file)}; }
 
 struct Screens {
   std::unique_ptr<eng::DesktopBackend> backend;

@@ -10,7 +10,9 @@ using ludo::Colour;
 // On set 2 an offered piece whose sprite root sits where a two-piece local row puts its
 // first piece is nudged aside; the pieces get there by resting while another colour plays.
 TEST(LayoutsWithPieces, SetTwoNudgeFindsTheFirstOfATwoPieceStack) {
-  p4fx::Board4 b({ludo::BoardSet::S2});
+  p4fx::Plan plan;
+  plan.set = ludo::BoardSet::S2;
+  p4fx::Board4 b(plan);
   b.start();
   eng::Node& sq = b.square(Colour::Red, 5);
   ludo::add_layout(sq, ludo::LayoutKind::waypt4);
@@ -35,7 +37,9 @@ TEST(LayoutsWithPieces, SetTwoNudgeFindsTheFirstOfATwoPieceStack) {
 // Pieces of two colours rest on one square while a third plays; when one of the two colours
 // gets the dice its piece leaves, and the other piece is spread alone.
 TEST(LayoutsWithPieces, APieceOnTurnLeavesAndTheOtherIsSpreadAlone) {
-  p4fx::Board4 b({ludo::BoardSet::S2gol});
+  p4fx::Plan plan;
+  plan.set = ludo::BoardSet::S2gol;
+  p4fx::Board4 b(plan);
   b.start();
   const int k = 10;  // a safe square of red's, on the shared ring
   const int kg = b.index_on(Colour::Green, Colour::Red, k);

@@ -47,7 +47,7 @@ TEST(LudogolGeometry, PathsAreRotationsOfOneRingAndShareTheCentre) {
     for (std::size_t i = 1; i < p.size(); ++i) {
       EXPECT_FALSE(same_position(p[i - 1], p[i])) << i;
       // Neighbours along the path touch: at most a diagonal step apart, so a hop never jumps a square.
-      if (i < 83) EXPECT_LT(glm::length(p[i] - p[i - 1]), 1.6f * Ludogol::kSquare) << ludo::letter(c) << " " << i;
+      if (i < 83) { EXPECT_LT(glm::length(p[i] - p[i - 1]), 1.6f * Ludogol::kSquare) << ludo::letter(c) << " " << i; }
     }
     // Starts lie 13 ring squares apart in arm order.
     EXPECT_TRUE(same_position(p[1], ludogol_path(Colour::Blue)[static_cast<std::size_t>(1 + 13 * arm_of(c))]));
@@ -140,11 +140,11 @@ TEST_P(SixBoardScene, HoldsWhatTheMatchNeeds) {
     ASSERT_EQ(path.size(), squares);
     EXPECT_EQ(path.back().get(), (ls ? m->ggb : m->ggb).back().get()) << "one home object";
     for (Colour x : ludo::kAllColours)
-      if (x != c) EXPECT_TRUE(m->tally(c, x)->get()) << "kill tally text";
+      if (x != c) { EXPECT_TRUE(m->tally(c, x)->get()) << "kill tally text"; }
   }
   if (!ls)
     for (Colour c : ludo::kAllColours)
-      if (c != Colour::Blue) EXPECT_TRUE(m->path(c).empty()) << "the shared track is ggb alone";
+      if (c != Colour::Blue) { EXPECT_TRUE(m->path(c).empty()) << "the shared track is ggb alone"; }
   EXPECT_TRUE(m->token2.get() && m->token2->child(0));
 }
 

@@ -38,7 +38,8 @@ class Script : public Feature {
   virtual void created() {}
   virtual void activated() {}
   virtual void started() {}
-  // A script that leaves one of these three alone is not called for it again.
+  // A script that leaves one of these three alone is not called for it again; an override
+  // that calls the base version says the same (it has nothing to do there from now on).
   virtual void each_step() { idle_ |= kIdleStep; }
   virtual void each_frame() { idle_ |= kIdleFrame; }
   virtual void after_frame() { idle_ |= kIdleLate; }

@@ -1,5 +1,12 @@
 // The ludo program: a window on the game, or a headless or offscreen run for
-// tests and tools (see --help).
+// tests and tools (see --help). Built twice: `ludo` has no desktop libraries and
+// hands a window or offscreen run over to `ludo-desktop` beside it, which has them;
+// a headless run so never maps SDL, cairo or their dependencies.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -39,6 +46,17 @@ std::unique_ptr<eng::Backend> make_backend(const ludo::app::Options& o) {
 #endif
 }
 
+#ifdef LUDO_DESKTOP_PROGRAM
+// The desktop program in this program's folder.
+std::string desktop_program() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return LUDO_DESKTOP_PROGRAM;
+  std::string path(self, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1) + LUDO_DESKTOP_PROGRAM;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +74,14 @@ int main(int argc, char** argv) {
     return code;
   };
   if (p.kind == ParseOutcome::Error) return fail(reason::kUsage, p.error, 2);
+#ifdef LUDO_DESKTOP_PROGRAM
+  if (!o.headless) {
+    // Same options, same process: the desktop program's exit status and output are this run's.
+    std::string prog = desktop_program();
+    execv(prog.c_str(), argv);
+    return fail(reason::kError, "cannot start the desktop program " + prog + ": " + std::strerror(errno), 1);
+  }
+#endif
   try {
     std::unique_ptr<eng::Backend> backend = make_backend(o);
     if (!backend) return fail(reason::kUsage, "this build has no window; use --headless", 2);

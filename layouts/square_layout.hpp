@@ -80,7 +80,10 @@ class SquareLayout : public eng::Script {
     if (traits_->run == SpreadRun::OnChange) spread_children(node(), *traits_);
   }
   void each_frame() override {
-    if (traits_->run == SpreadRun::EachFrame) spread_children(node(), *traits_);
+    if (traits_->run == SpreadRun::EachFrame)
+      spread_children(node(), *traits_);
+    else
+      eng::Script::each_frame();  // nothing to do in any frame: not called again
   }
 
  private:

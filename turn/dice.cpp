@@ -1,7 +1,9 @@
 #include "turn/dice.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -229,7 +231,13 @@ void DiceController::progress_display() {
     if (traits_->has_counter) counter = v;
     if (traits_->progress == DiceTraits::Progress::BarsAndLabels)
       if (eng::UiPicture* img = bar(c).get()) img->set_fill(v / 100.f);
-    if (eng::UiLabel* t = label(c).get()) t->set_text(std::to_string(static_cast<int>(v)) + "%");
+    if (eng::UiLabel* t = label(c).get()) {
+      // Every step: the text is made only when it changes.
+      char buf[16];
+      char* end = std::to_chars(buf, buf + sizeof buf - 1, static_cast<int>(v)).ptr;
+      *end++ = '%';
+      if (std::string_view(buf, std::size_t(end - buf)) != t->text()) t->set_text(std::string(buf, end));
+    }
   }
 }
 

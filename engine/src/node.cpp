@@ -69,8 +69,11 @@ void Node::set_parent_local(Node* p) {
   }
   bool was_active = is_active();
   world_->tree_changed();
+  if (in_canvas() || (p && p->in_canvas())) world_->ui_changed();
   if (old) old->unlink_child(this);
   parent_ = p;
+  forget_world();
+  forget_activity();
   if (p) p->children_.push_back(this);
   if (old) world_->children_changed(old);
   if (p) world_->children_changed(p);
@@ -97,15 +100,36 @@ void Node::set_parent(Node* p) {
     lrot_ = wrot;
     lscale_ = wscale;
   }
+  moved();
   set_parent_local(p);
 }
 
 Mat4 Node::local_matrix() const { return trs(lpos_, lrot_, lscale_); }
 
-Mat4 Node::world_matrix() const {
-  Mat4 m = local_matrix();
-  for (Node* a = parent_; a; a = a->parent_) m = a->local_matrix() * m;
-  return m;
+const Mat4& Node::world_matrix() const {
+  if (!world_kept_) {
+    world_m_ = parent_ ? parent_->world_matrix() * local_matrix() : local_matrix();
+    world_kept_ = true;
+  }
+  return world_m_;
+}
+
+void Node::forget_world() {
+  world_kept_ = false;
+  for (Node* c : children_)
+    if (c->world_kept_) c->forget_world();
+}
+
+void Node::forget_activity() {
+  active_seen_ = -1;
+  for (Node* c : children_)
+    if (c->active_seen_ >= 0) c->forget_activity();
+}
+
+bool Node::in_canvas() const {
+  for (const Node* a = this; a; a = a->parent_)
+    if (a->canvas_) return true;
+  return false;
 }
 
 Vec3 Node::position() const {
@@ -114,6 +138,7 @@ Vec3 Node::position() const {
 }
 
 void Node::set_position(Vec3 w) {
+  moved();
   if (!parent_) {
     lpos_ = w;
     return;
@@ -148,6 +173,7 @@ void Node::place_at(Vec3 w) {
     if (best == centre) break;
   }
   lpos_ = best;
+  moved();
 }
 
 Quat Node::rotation() const {
@@ -156,7 +182,10 @@ Quat Node::rotation() const {
   return q;
 }
 
-void Node::set_rotation(Quat w) { lrot_ = parent_ ? glm::inverse(parent_->rotation()) * w : w; }
+void Node::set_rotation(Quat w) {
+  lrot_ = parent_ ? glm::inverse(parent_->rotation()) * w : w;
+  moved();
+}
 
 Vec3 Node::lossy_scale() const {
   Vec3 s = lscale_;
@@ -164,21 +193,20 @@ Vec3 Node::lossy_scale() const {
   return s;
 }
 
-void Node::turn_local(Vec3 euler_degrees) { lrot_ = lrot_ * euler_deg(euler_degrees); }
+void Node::turn_local(Vec3 euler_degrees) {
+  lrot_ = lrot_ * euler_deg(euler_degrees);
+  moved();
+}
 
 Vec3 Node::to_world(Vec3 p) const { return Vec3(world_matrix() * Vec4(p, 1.f)); }
-
-bool Node::is_active() const {
-  for (const Node* a = this; a; a = a->parent_)
-    if (!a->active_) return false;
-  return true;
-}
 
 void Node::set_active(bool on) {
   if (on == active_) return;
   bool before = is_active();
   active_ = on;
+  forget_activity();
   world_->tree_changed();
+  if (in_canvas()) world_->ui_changed();
   if (before != is_active()) world_->activity_changed(*this);
 }
 

@@ -166,10 +166,12 @@ Camera* World::main_camera() const {
 
 void World::feature_added(Feature& f) {
   features_changed();
+  if (dynamic_cast<Canvas*>(&f)) f.node().canvas_ = true;
   if (auto* t = dynamic_cast<TrailView*>(&f)) trails_.push_back(t);
   if (auto* b = dynamic_cast<BoxArea*>(&f)) boxes_.push_back(b);
   if (auto* s = dynamic_cast<Script*>(&f)) {
     scripts_.push_back(s);
+    ++scripts_rev_;
     lifecycle_dirty_ = true;
     if (!building_ && !s->node().dying() && s->node().is_active()) {
       s->created_ = true;
@@ -192,6 +194,9 @@ void World::forget_features(Node& n) {
 void World::forget_script(Script* s) {
   for (auto& p : scripts_)
     if (p == s) p = nullptr;
+  // A walk in progress (a scene opened from a notice) skips it.
+  for (PhaseList& pl : phases_) std::replace(pl.scripts.begin(), pl.scripts.end(), s, static_cast<Script*>(nullptr));
+  ++scripts_rev_;
   stop_routines(*s);
 }
 
@@ -310,6 +315,8 @@ void World::free_trees(const std::vector<Node*>& tops, bool script_order, bool n
       c->parent_->unlink_child(c);
       if (std::find(parents.begin(), parents.end(), c->parent_) == parents.end()) parents.push_back(c->parent_);
       c->parent_ = nullptr;
+      c->forget_world();
+      c->forget_activity();
     }
   }
   std::erase_if(nodes_, [&](const std::unique_ptr<Node>& p) { return gone.count(p.get()) != 0; });
@@ -378,17 +385,30 @@ void World::settle() {
 }
 
 template <class F>
-void World::each_live_script(F&& f) {
-  auto visit = [&](std::size_t i) {
-    Script* s = scripts_[i];
-    if (!s || !s->started_ || !s->enabled() || s->node().dying() || !s->node().is_active()) return;
-    f(s);
+void World::each_live_script(unsigned char phase, F&& f) {
+  auto live = [](Script* s) {
+    return s && s->started_ && s->enabled() && !s->node().dying() && s->node().is_active();
   };
-  std::size_t count = scripts_.size();  // scripts added meanwhile wait for their start
   if (order_ == CallOrder::Stable) {
-    for (std::size_t i = 0; i < count; ++i) visit(i);
+    PhaseList& pl = phases_[phase == Script::kIdleStep ? 0 : phase == Script::kIdleFrame ? 1 : 2];
+    if (pl.rev != scripts_rev_) {
+      pl.rev = scripts_rev_;
+      pl.scripts.clear();
+      for (Script* s : scripts_)
+        if (s && !(s->idle_ & phase)) pl.scripts.push_back(s);
+    }
+    // Scripts added meanwhile wait for their start; the list is not rebuilt during the walk.
+    bool found_idle = false;
+    for (std::size_t i = 0, count = pl.scripts.size(); i < count; ++i) {
+      Script* s = pl.scripts[i];
+      if (!live(s)) continue;
+      f(s);
+      found_idle |= (s->idle_ & phase) != 0;
+    }
+    if (found_idle) std::erase_if(pl.scripts, [&](Script* s) { return s && (s->idle_ & phase); });
     return;
   }
+  std::size_t count = scripts_.size();  // scripts added meanwhile wait for their start
   std::vector<std::size_t> idx(count);
   std::iota(idx.begin(), idx.end(), 0);
   if (order_ == CallOrder::Reversed) std::reverse(idx.begin(), idx.end());
@@ -397,7 +417,8 @@ void World::each_live_script(F&& f) {
     for (std::size_t i = count; i > 1; --i)
       std::swap(idx[i - 1], idx[static_cast<std::size_t>(r.int_between(0, static_cast<int>(i)))]);
   }
-  for (std::size_t i : idx) visit(i);
+  for (std::size_t i : idx)
+    if (Script* s = scripts_[i]; live(s)) f(s);
 }
 
 // ---------------------------------------------------------------- routines
@@ -504,8 +525,8 @@ void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }
 
 UiRect* World::pick_ui(Vec2 px) const {
-  if (pick_rev_ != tree_rev_) {
-    pick_rev_ = tree_rev_;
+  if (pick_rev_ != ui_rev_) {
+    pick_rev_ = ui_rev_;
     pick_canvases_.clear();
     for (auto& n : nodes_) {
       Canvas* c = n->find<Canvas>();
@@ -604,7 +625,7 @@ void World::deliver_taps() {
 
 void World::physics_step() {
   settle();
-  each_live_script([&](Script* s) { guarded(s, "physics step", [&] { s->each_step(); }); });
+  each_live_script(Script::kIdleStep, [&](Script* s) { guarded(s, "physics step", [&] { s->each_step(); }); });
   check_triggers();
 }
 
@@ -733,13 +754,13 @@ void World::run_frame(double dt, int steps) {
 
   // 5-7. Per-frame calls, tweens, routines on seconds or one frame.
   settle();
-  each_live_script([&](Script* s) { guarded(s, "frame", [&] { s->each_frame(); }); });
+  each_live_script(Script::kIdleFrame, [&](Script* s) { guarded(s, "frame", [&] { s->each_frame(); }); });
   tweens_.update();
   resume_due(WaitKind::Seconds);
 
   // 8. Late frame.
   settle();
-  each_live_script([&](Script* s) { guarded(s, "late frame", [&] { s->after_frame(); }); });
+  each_live_script(Script::kIdleLate, [&](Script* s) { guarded(s, "late frame", [&] { s->after_frame(); }); });
 
   // 9. Drawing.
   for (TrailView* t : trails_)

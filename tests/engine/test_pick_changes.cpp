@@ -62,6 +62,29 @@ TEST(EnginePickChanges, InterfacePickFollowsEveryChangeBetweenPicks) {
   EXPECT_EQ(s.at_centre(), "");
 }
 
+TEST(EnginePickChanges, InterfacePickFollowsMovesIntoAndOutOfCanvases) {
+  Screen s;
+  auto& loose = s.rect("loose", s.low);
+  EXPECT_EQ(s.at_centre(), "loose");
+  auto& outside = s.world.make("outside");
+  loose.set_parent_local(&outside);
+  EXPECT_EQ(s.at_centre(), "") << "no canvas above it";
+  loose.set_parent_local(&s.low);
+  s.world.layout_ui();
+  EXPECT_EQ(s.at_centre(), "loose");
+  // A canvas below an object that is not one: switching that object reaches the canvas.
+  auto& holder = s.world.make("holder");
+  auto& nested = s.world.make("nested", &holder);
+  nested.add<eng::Canvas>().order = 9;
+  loose.set_parent(&nested);
+  s.world.layout_ui();
+  EXPECT_EQ(s.at_centre(), "loose");
+  holder.set_active(false);
+  EXPECT_EQ(s.at_centre(), "");
+  holder.set_active(true);
+  EXPECT_EQ(s.at_centre(), "loose");
+}
+
 TEST(EnginePickChanges, TapsReachCollidersMadeOrFreedSinceTheLastPress) {
   Rig rig;
   Journal j;

@@ -38,9 +38,11 @@ class Script : public Feature {
   virtual void created() {}
   virtual void activated() {}
   virtual void started() {}
-  virtual void each_step() {}
-  virtual void each_frame() {}
-  virtual void after_frame() {}
+  // A script that leaves one of these three alone is not called for it again; an override
+  // that calls the base version says the same (it has nothing to do there from now on).
+  virtual void each_step() { idle_ |= kIdleStep; }
+  virtual void each_frame() { idle_ |= kIdleFrame; }
+  virtual void after_frame() { idle_ |= kIdleLate; }
   virtual void children_changed() {}
   virtual void destroying() {}
   virtual void tap_released() {}       // a press that began on this object's enabled collider
@@ -65,6 +67,9 @@ class Script : public Feature {
   bool created_ = false;
   bool started_ = false;
   bool live_ = false;  // activation seen and not since deactivated
+  // The per-step, per-frame and late-frame calls this script turned out not to override.
+  static constexpr unsigned char kIdleStep = 1, kIdleFrame = 2, kIdleLate = 4;
+  unsigned char idle_ = 0;
 };
 
 }  // namespace eng

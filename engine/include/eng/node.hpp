@@ -38,15 +38,16 @@ class Node : public Tracked {
 
   // Transform.
   Vec3 local_position() const { return lpos_; }
-  void set_local_position(Vec3 p) { lpos_ = p; }
+  void set_local_position(Vec3 p) { lpos_ = p; moved(); }
   Quat local_rotation() const { return lrot_; }
-  void set_local_rotation(Quat q) { lrot_ = q; }
+  void set_local_rotation(Quat q) { lrot_ = q; moved(); }
   Vec3 local_scale() const { return lscale_; }
-  void set_local_scale(Vec3 s) { lscale_ = s; }
-  void set_local_scale(float s) { lscale_ = Vec3(s); }
+  void set_local_scale(Vec3 s) { lscale_ = s; moved(); }
+  void set_local_scale(float s) { lscale_ = Vec3(s); moved(); }
 
   Mat4 local_matrix() const;
-  Mat4 world_matrix() const;
+  // Kept until this object or an ancestor moves.
+  const Mat4& world_matrix() const;
   Vec3 position() const;
   void set_position(Vec3 world);
   // Like set_position, then nudges the local position by a few float steps to the
@@ -62,7 +63,10 @@ class Node : public Tracked {
   // Activity. An object is active only while it and all its ancestors are.
   bool active_flag() const { return active_; }
   void set_active(bool on);
-  bool is_active() const;
+  bool is_active() const {
+    if (active_seen_ < 0) active_seen_ = active_ && (!parent_ || parent_->is_active());
+    return active_seen_ != 0;
+  }
 
   // Features.
   template <class T, class... A>
@@ -99,6 +103,14 @@ class Node : public Tracked {
   void attach(std::unique_ptr<Feature> f);
   void unlink_child(Node* c);
   bool may_move_to(Node* p) const;
+  // Forget the kept world matrix (or activity) here and below. Kept values only ever sit
+  // below kept values, so a walk stops at an object that keeps none.
+  void moved() {
+    if (world_kept_) forget_world();
+  }
+  void forget_world();
+  void forget_activity();
+  bool in_canvas() const;  // this object or an ancestor carries a canvas
 
   World* world_;
   std::string name_;
@@ -110,6 +122,10 @@ class Node : public Tracked {
   bool active_ = true;
   bool dying_ = false;
   bool kept_ = false;
+  bool canvas_ = false;  // carries a canvas
+  mutable bool world_kept_ = false;
+  mutable signed char active_seen_ = -1;  // is_active() while it holds: 1 or 0; -1 not known
+  mutable Mat4 world_m_{1.f};
   std::vector<std::unique_ptr<Feature>> features_;
 };
 

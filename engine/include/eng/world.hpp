@@ -145,7 +145,8 @@ class World {
  private:
   friend class Node;
   void settle();
-  template <class F> void each_live_script(F&& f);
+  // Calls f on every live script that may override the phase (a Script::kIdle* bit).
+  template <class F> void each_live_script(unsigned char phase, F&& f);
   template <class F> void guarded(Script* s, const char* what, F&& f);
   // The scripts on n as they are now. A notice may add features or objects, so
   // every notice loop walks such a copy and skips what has gone meanwhile.
@@ -197,6 +198,11 @@ class World {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Script*> scripts_;
   std::vector<std::size_t> order_buf_;
+  // Per phase (step, frame, late frame): the scripts in order, less those found idle in it;
+  // rebuilt when scripts come or go.
+  struct PhaseList { std::vector<Script*> scripts; std::uint64_t rev = ~std::uint64_t(0); };
+  PhaseList phases_[3];
+  std::uint64_t scripts_rev_ = 0;
   // Features the frame visits by kind, so that no phase scans every object.
   std::vector<TrailView*> trails_;
   std::vector<BoxArea*> boxes_;
@@ -223,7 +229,10 @@ class World {
   std::optional<Vec2> pointer_;
   std::uint64_t tree_rev_ = 0;
   std::uint64_t feature_rev_ = 0;
-  void features_changed() { ++feature_rev_; ++tree_rev_; }
+  void features_changed() { ++feature_rev_; ++tree_rev_; ++ui_rev_; }
+  // Counts what the pick lists hold: features, and objects moved or switched under a canvas.
+  std::uint64_t ui_rev_ = 0;
+  void ui_changed() { ++ui_rev_; }
   // The canvases in object order, each with its drawn-order list of rectangles; rebuilt when the
   // tree changed. Activity, order and rectangle state are still read at each pick.
   struct PickRect { UiRect* rect; UiPicture* picture; bool button; };  // button: a button or toggle

@@ -13,7 +13,7 @@
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
 #include "scenes/kit/ui.hpp"
-#include "turn/admob.hpp"
+#include "scenes/kit/state_first.hpp"
 
 namespace ludo::kit {
 
@@ -585,29 +585,8 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
 
 // ---------------------------------------------------------------- scenes
 
-namespace {
-// Loads the board once the persistent state exists, as the opening scene would.
-class OpenBoard : public eng::Script {
- public:
-  explicit OpenBoard(std::string s) : scene(std::move(s)) {}
-  const char* kind() const override { return "open board"; }
-  std::string scene;
-  void started() override { world().request_scene(scene); }
-};
-}  // namespace
-
 void add_board_scene(eng::World& w, const std::string& name, std::function<void(eng::World&)> build) {
-  w.add_scene(name, [name, build](eng::World& world) {
-    if (!admob::adinstance.get()) {
-      world.make("admob").add<admob>().currentScene = name;
-      auto& cam = world.make("Main Camera");
-      cam.set_position({0, 0, -10});
-      cam.add<eng::Camera>().background = {0.13f, 0.16f, 0.22f, 1};
-      cam.add<OpenBoard>(name);
-      return;
-    }
-    build(world);
-  });
+  add_scene_after_state(w, name, name, std::move(build));
 }
 
 }  // namespace ludo::kit

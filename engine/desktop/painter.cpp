@@ -517,7 +517,7 @@ struct Painter::Impl {
     for (Vec3 n : axes) {
       Face f = face_of(n);
       for (int v = 1; v <= 6; ++v)
-        if (glm::length(DiceMesh::face_normal(v) - n) < 1e-3f) f.value = v;
+        if (glm::length(d.faces[static_cast<std::size_t>(v - 1)] - n) < 1e-3f) f.value = v;
       Vec3 wn = normal_m * n;
       float len = glm::length(wn);
       if (!(len > 1e-6f)) return;

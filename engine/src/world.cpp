@@ -554,7 +554,14 @@ UiRect* World::pick_ui(Vec2 px) const {
       // A drawn picture takes presses; so does a button or toggle without one (a bare hit
       // area). A picture that is switched off is not drawn and lets presses through.
       bool takes = it->picture ? it->picture->enabled() : it->button;
-      if (UiRect* r = it->rect; r->blocks_taps && takes && r->contains(px)) return r;
+      UiRect* r = it->rect;
+      if (!r->blocks_taps || !takes || !r->contains(px)) continue;
+      if (it->button) return r;
+      // A picture inside a button or toggle is part of it: the press is the nearest one's.
+      for (Node* up = r->node().parent(); up && up != pc->root; up = up->parent())
+        if (up->find<UiButton>() || up->find<UiSwitch>())
+          if (auto* owner = up->find<UiRect>()) return owner;
+      return r;
     }
   return nullptr;
 }
@@ -822,7 +829,7 @@ DrawList World::build_draw_list() const {
         d.sprites.push_back({s->image, n->world_matrix(), s->size, s->colour()});
         keys.push_back({1, s->order(), z, seq++, {DrawList::Item::SpriteItem, int(d.sprites.size() - 1)}});
       } else if (auto* m = dynamic_cast<DiceMesh*>(p)) {
-        d.dice.push_back({n->world_matrix(), m->edge, m->body, m->pips});
+        d.dice.push_back({n->world_matrix(), m->edge, m->body, m->pips, m->faces});
         keys.push_back({0, m->order, z, seq++, {DrawList::Item::DiceItem, int(d.dice.size() - 1)}});
       } else if (auto* t = dynamic_cast<TrailView*>(p)) {
         if (t->points().size() < 2) continue;

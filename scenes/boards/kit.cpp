@@ -400,7 +400,7 @@ void BoardKit::make_dice() {
   d.set_position(dice_corner(design_.scene, design_.opening));
   auto& ctl = add_dice_class(d, design_.set);
   d.set_local_scale(ctl.traits().rest_scale);
-  d.add<eng::DiceMesh>();
+  d.add<eng::DiceMesh>().faces = dice_faces();
   d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
   ctl.bbb = 0;
   dice_ = &ctl;

@@ -77,7 +77,7 @@ class DesktopOffscreen : public ::testing::Test {
     d.order.push_back({DrawList::Item::SpriteItem, static_cast<int>(d.sprites.size()) - 1});
   }
   static void add_dice(DrawList& d, eng::Mat4 world, float edge) {
-    d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}});
+    d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}, eng::DiceMesh::standard_faces()});
     d.order.insert(d.order.begin(), {DrawList::Item::DiceItem, static_cast<int>(d.dice.size()) - 1});
   }
 
@@ -149,7 +149,7 @@ TEST_F(DesktopOffscreen, DiceShowsTheValueFacingTheCamera) {
   };
   auto dark_pixels = [&](int value) {
     DrawList d = empty_list();
-    add_dice(d, glm::mat4_cast(toward_camera(eng::DiceMesh::face_normal(value))), 4.f);
+    add_dice(d, glm::mat4_cast(toward_camera(eng::DiceMesh::standard_faces()[static_cast<std::size_t>(value - 1)])), 4.f);
     Image img = shoot(d);
     int dark = 0;
     for (int x = 270 - 170; x < 270 + 170; ++x)

@@ -9,6 +9,7 @@
 
 #include "eng/share.hpp"
 #include "eng/world.hpp"
+#include "frontend/notice.hpp"
 
 namespace ludo {
 
@@ -136,7 +137,10 @@ ShareBridge& NativeShare::the_bridge() {
   return *own_bridge_;
 }
 
-void NativeShare::fail(const std::string& why) { world().log().line("share failed: " + why); }
+void NativeShare::fail(const std::string& why) {
+  world().log().line("share failed: " + why);
+  show_notice("Could not share the picture: ", why);
+}
 
 eng::Routine NativeShare::ShareScreenshot() {
   // However the routine ends, and also when it is dropped with its scene, the next share may start.
@@ -177,7 +181,7 @@ eng::Routine NativeShare::ShareScreenshot() {
   done.part.clear();
   if (world().device().in_editor) co_return;
   if (!send(path)) co_return;
-  show_notice("Picture saved in " + path);
+  show_notice("Picture saved in ", path);
 }
 
 bool NativeShare::send(const std::string& path) {
@@ -207,9 +211,12 @@ bool NativeShare::send(const std::string& path) {
   return true;
 }
 
-void NativeShare::show_notice(const std::string& text) {
+void NativeShare::show_notice(const std::string& lead, const std::string& subject) {
   if (!notice) return;
-  notice->set_text(text);
+  // One line: a long path or reason is shortened in its middle to fit the notice.
+  auto* rect = notice->node().find<eng::UiRect>();
+  float width = rect ? rect->size().x - 24 : 480;
+  notice->set_text(fitted_line(lead, subject, {}, width, notice->font_size, notice->bold));
   notice->node().set_active(true);
   run(hide_notice_later(++notice_seq_));
 }

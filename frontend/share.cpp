@@ -137,9 +137,9 @@ ShareBridge& NativeShare::the_bridge() {
   return *own_bridge_;
 }
 
-void NativeShare::fail(const std::string& why) {
-  world().log().line("share failed: " + why);
-  show_notice("Could not share the picture: ", why);
+void NativeShare::fail(const std::string& why, const std::string& where) {
+  world().log().line("share failed: " + why + where);
+  show_notice("Share failed: " + why, where);
 }
 
 eng::Routine NativeShare::ShareScreenshot() {
@@ -163,7 +163,7 @@ eng::Routine NativeShare::ShareScreenshot() {
   const std::string part = folder + "/." + name + ".part";
   path_ = path;
   if (!make_private_file(part)) {
-    fail("cannot write into " + folder);
+    fail("cannot write into ", folder);
     co_return;
   }
   done.part = part;
@@ -171,11 +171,11 @@ eng::Routine NativeShare::ShareScreenshot() {
   co_await eng::seconds(1.f);
 
   if (!seal_picture(part)) {
-    fail("the screen capture did not arrive");
+    fail("no picture was captured");
     co_return;
   }
   if (std::rename(part.c_str(), path.c_str()) != 0) {
-    fail("cannot store " + path);
+    fail("cannot store ", path);
     co_return;
   }
   done.part.clear();

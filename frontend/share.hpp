@@ -70,7 +70,7 @@ class NativeShare : public eng::Script {
 
  private:
   bool send(const std::string& path);
-  void fail(const std::string& why);
+  void fail(const std::string& why, const std::string& where = {});  // logged and shown
   void show_notice(const std::string& lead, const std::string& subject);
   eng::Routine hide_notice_later(int seq);
   ShareBridge& the_bridge();

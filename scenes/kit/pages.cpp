@@ -14,8 +14,6 @@
 namespace ludo::pages {
 
 const char* const kTermsText =
-    "Terms of use\n"
-    "\n"
     "1. This game is for fun. You may play it as often as you like, alone against the computer or with "
     "friends on the same device.\n"
     "\n"

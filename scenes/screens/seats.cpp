@@ -2,6 +2,7 @@
 // last match, or a quick match when this run has none yet.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/types.hpp"
 #include "frontend/add_remove.hpp"
@@ -41,6 +42,7 @@ class Replay : public eng::Script {
   eng::Ref<eng::Node> quick;       // the quick match row, shown without one
   eng::Ref<eng::UiLabel> caption;  // what the seats and "Play again" are about
   eng::Ref<eng::UiLabel> heading;  // the seats' board and count
+  std::vector<eng::Ref<eng::Node>> marks;  // shown only when the count is known
   ScreenNav* nav = nullptr;
 
   void started() override {
@@ -59,6 +61,8 @@ class Replay : public eng::Script {
       caption->set_text(replay_ ? "Play again: " + title + ", " + colours_text(*m) + ", " +
                                       (a->vsone ? "against the computer" : "pass and play")
                                 : "No match in this run yet. Quick match against the computer:");
+    for (auto& mark : marks)
+      if (mark) mark->set_active(known);
     if (again) again->set_active(replay_);
     if (quick) quick->set_active(!replay_);
   }
@@ -82,10 +86,12 @@ void build_seats(eng::World& w) {
   SeatsBoard sb = seats_board(w);
   std::vector<Colour> colours = board_colours(sb.board);
 
-  const float row_h = 58, gap = 8;
+  const float row_h = 52, gap = 6, head = 50, foot = 60;
   const float rows_h = static_cast<float>(colours.size()) * (row_h + gap);
-  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(f.top + 142 + (rows_h + 120) * 0.5f, {460, rows_h + 120}),
+  const float panel_h = head + rows_h + foot, panel_top = f.top + 120;
+  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(panel_top + panel_h * 0.5f, {460, panel_h}),
                           ui::tone::kPanel, 26);
+  auto& replay = w.make("replay").add<Replay>();
   auto& heading = ui::label(panel, "seats heading", "", ui::band(14, 30, 20), 19, ui::tone::kAccent, true);
   auto& c = panel.add<addremoveplayer>();
   c.addremovePanl = &panel;
@@ -111,31 +117,31 @@ void build_seats(eng::World& w) {
     std::string key(colour_name(col));  // "blue", ...
     std::string name = key;
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    float y = 52 + (row_h + gap) * static_cast<float>(k);
+    float y = head + (row_h + gap) * static_cast<float>(k);
     auto& row = ui::panel(panel, name + " seat", ui::band(y, row_h, 20), ui::tone::kPanelLight, 18);
     ui::panel(row, name + " chip", ui::at({0.f, 0.5f}, {40, 0}, {38, 38}), ui::colour_of(col), 19);
     ui::label(row, name + " name", name, ui::at({0.f, 0.5f}, {150, 0}, {160, 40}), 26, ui::tone::kText, true)
         .align = eng::TextAlign::Left;
     // The button: child 0 its ring, child 1 its label (blank until the count is known).
-    auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 48}),
+    auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 44}),
                          ui::style(ui::colour_of(col), ui::tone::kDarkText, 34));
     auto& ring = ui::panel(b.node(), key + "-ring", ui::fill(4), {1, 1, 1, 0.18f}, 14);
     ring.find<eng::UiRect>()->blocks_taps = false;  // presses go to the button
     ui::label(b.node(), key + "-label", "", ui::fill(), 38, ui::tone::kDarkText, true);
     auto [ref, flip] = slot(col);
     *ref = &b.node();
+    replay.marks.emplace_back(&b.node());
     on_click(b, c, [fn = flip](addremoveplayer& p) { (p.*fn)(); });
   }
   ui::label(panel, "seats hint", "- plays, + sits out. Tap to mark a seat; marks stay on this screen.",
-            ui::band(rows_h + 58, 50, 24), 18, ui::tone::kMuted);
+            ui::band(head + rows_h + 4, 50, 24), 18, ui::tone::kMuted);
 
-  float below = f.top + 142 + rows_h + 120;
-  auto& replay = w.make("replay").add<Replay>();
+  float below = panel_top + panel_h;
   replay.nav = f.nav;
   replay.heading = &heading;
-  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(below + 40, {500, 56}), 20,
+  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(below + 36, {500, 56}), 20,
                               ui::tone::kAccent, true);
-  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(below + 116, {300, 72}),
+  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(below + 108, {300, 72}),
                            ui::style(ui::tone::kGo, ui::tone::kText, 30));
   replay.again = &again.node();
   on_click(again, replay, [](Replay& r) { r.play(); });
@@ -143,7 +149,7 @@ void build_seats(eng::World& w) {
   // Without a match in this run: a quick match that picks the board by the count.
   auto& sl = w.make("quick match").add<selectlvl>();
   sl.loadingPanl = f.nav->loading;
-  auto& quick = ui::group(*f.canvas, "quick row", ui::from_top(below + 122, {500, 100}));
+  auto& quick = ui::group(*f.canvas, "quick row", ui::from_top(below + 116, {500, 100}));
   const int counts[] = {2, 3, 4, 5, 6};
   for (int k = 0; k < 5; ++k) {
     int n = counts[k];

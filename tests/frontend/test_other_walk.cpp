@@ -143,6 +143,7 @@ TEST(OtherWalk, OnlineStylePlayAndBack) {
 
 TEST(OtherWalk, SeatsSettingsAndQuickWinAndBack) {
   Game g;
+  g.w.settings().set(ludo::key::kPlayers, 2);  // the seats are marked at a known count
   accept_terms(g);
   g.click("seats");
   ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));

@@ -697,6 +697,7 @@ void World::run_frame(double dt, int steps) {
   clock_.time_ += dt * clock_.scale_;
   clock_.unscaled_ += dt;
   keys_.back_ = false;
+  keys_.claimed_ = false;
 
   Vec2 scr = screen();
   if (scr != last_screen_) {

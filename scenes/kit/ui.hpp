@@ -51,8 +51,11 @@ float banner_height(eng::Vec2 screen);
 // A camera for a screen that shows only the interface (or little else).
 eng::Node& camera(eng::World& w, eng::Colour background = tone::kBackground, float half_height = 5.f);
 eng::Node& canvas(eng::World& w, const std::string& name = "canvas", int order = 0);
-// The canvas order of dialogs and loading panels: above every other canvas of a screen.
+// The canvas order of dialogs: above every other canvas of a screen.
 inline constexpr int kOverlayOrder = 50;
+// The canvas order of notice lines (above dialogs) and of loading panels (above all else).
+inline constexpr int kNoticeOrder = 60;
+inline constexpr int kLoadingOrder = 90;
 
 // An element with a rectangle and nothing drawn.
 eng::Node& group(eng::Node& parent, const std::string& name, Rect r);

@@ -85,6 +85,24 @@ class DesktopOffscreen : public ::testing::Test {
   std::unique_ptr<eng::DesktopBackend> backend_;
 };
 
+// The opener starts as a program with the address as its one argument; where none can start,
+// the call says so.
+TEST_F(DesktopOffscreen, OpeningAnAddressReportsWhenNoOpenerStarts) {
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.opener = "ludo-no-such-opener-program";
+  eng::DesktopBackend missing(o);
+  EXPECT_FALSE(missing.open_address("https://example.org/help"));
+  o.opener = "true";  // any program that starts
+  eng::DesktopBackend present(o);
+  EXPECT_TRUE(present.open_address("https://example.org/help"));
+  EXPECT_FALSE(present.open_address("--help")) << "never handed anything that reads as an option";
+  eng::World w(missing);
+  EXPECT_FALSE(w.device().open_address("https://example.org/help"));
+  EXPECT_EQ(w.device().open_failure(), "no program to open web addresses could start");
+}
+
 TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
   DrawList d = empty_list();
   // Unknown, unsafe and empty names all fall back to a plain square in the tint.

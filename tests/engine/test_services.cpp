@@ -64,9 +64,32 @@ TEST(EngineServices, OnlySafeWebAddressesOpen) {
                  Case{"https://", false}, Case{"https://a b", false}, Case{"https://x\n;rm", false},
                  Case{"file:///etc/passwd", false}, Case{"--help", false}, Case{"", false}}) {
     Rig rig;
+    rig.backend.opener = true;
     EXPECT_EQ(rig.world.device().open_address(c.url), c.ok) << c.url;
     EXPECT_EQ(rig.world.device().opened().size(), c.ok ? 1u : 0u);
+    if (!c.ok) EXPECT_EQ(rig.world.device().open_failure(), "not a plain https address");
   }
+  // With no opener a plain address is not opened either, and the caller hears why.
+  Rig rig;
+  EXPECT_FALSE(rig.world.device().open_address("https://example.org/terms"));
+  EXPECT_TRUE(rig.world.device().opened().empty());
+  EXPECT_EQ(rig.world.device().open_failure(), "no program to open web addresses could start");
+}
+
+TEST(EngineServices, TheBackKeyGoesToTheFirstThatClaimsIt) {
+  Rig rig;
+  EXPECT_FALSE(rig.world.keys().claim_back());
+  rig.world.back_key();
+  rig.frame();
+  EXPECT_TRUE(rig.world.keys().back_went_down());
+  EXPECT_TRUE(rig.world.keys().claim_back());
+  EXPECT_FALSE(rig.world.keys().claim_back()) << "one press, one taker";
+  EXPECT_TRUE(rig.world.keys().back_went_down());
+  rig.world.back_key();
+  rig.frame();
+  EXPECT_TRUE(rig.world.keys().claim_back()) << "the next press is free again";
+  rig.frame();
+  EXPECT_FALSE(rig.world.keys().claim_back());
 }
 
 TEST(EngineServices, AdvertStandInLoadsShowsAndTellsOfTheClose) {

@@ -423,7 +423,26 @@ struct Painter::Impl {
   }
 
   // c: the picture's top-left, top-right, bottom-right and bottom-left corners.
+  // The software renderer overflows on a large turned triangle of a large texture (its
+  // side squared times the texture's side past about 2^29 crashes it), so such a quad is
+  // drawn as four smaller ones, with a margin of two.
   void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col) {
+    int tw = 0, th = 0;
+    if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+      Vec2 d0 = c[2] - c[0], d1 = c[3] - c[1];
+      float diag2 = std::max(glm::dot(d0, d0), glm::dot(d1, d1));
+      if (diag2 * static_cast<float>(std::max(tw, th)) > 268435456.f && diag2 > 64.f) {
+        Vec2 top = (c[0] + c[1]) * 0.5f, right = (c[1] + c[2]) * 0.5f, bottom = (c[2] + c[3]) * 0.5f,
+             left = (c[3] + c[0]) * 0.5f, mid = (c[0] + c[2]) * 0.5f, um = (uv0 + uv1) * 0.5f;
+        const Vec2 q0[4] = {c[0], top, mid, left}, q1[4] = {top, c[1], right, mid}, q2[4] = {mid, right, c[2], bottom},
+                   q3[4] = {left, mid, bottom, c[3]};
+        quad(t, q0, uv0, um, col);
+        quad(t, q1, {um.x, uv0.y}, {uv1.x, um.y}, col);
+        quad(t, q2, um, uv1, col);
+        quad(t, q3, {uv0.x, um.y}, {um.x, uv1.y}, col);
+        return;
+      }
+    }
     SDL_Vertex v[4];
     Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};

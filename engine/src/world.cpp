@@ -180,6 +180,7 @@ void World::feature_added(Feature& f) {
       guarded(s, "activation", [&] { s->activated(); });
     }
   }
+  if (dynamic_cast<Canvas*>(&f)) place_canvas(f.node());
   if (auto* r = dynamic_cast<UiRect*>(&f); r && !building_) r->layout();
 }
 
@@ -799,11 +800,18 @@ void World::sound_event(SoundEvent e, const SoundClip* clip) {
 void World::layout_ui() {
   for (auto& n : nodes_)
     if (n->find<Canvas>()) {
-      Vec2 s = screen();
-      n->set_position(Vec3(s * 0.5f, n->position().z));
+      place_canvas(*n);
       for (Node* c : n->children_)
         if (auto* r = c->find<UiRect>()) r->layout();
     }
+}
+
+// A canvas covers the screen: its origin in the middle, scaled from interface units to pixels.
+void World::place_canvas(Node& n) {
+  Vec2 s = screen();
+  float k = ui_scale(s);
+  n.set_position(Vec3(s * 0.5f, n.position().z));
+  n.set_local_scale(Vec3(k, k, 1.f));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -887,7 +895,7 @@ DrawList World::build_draw_list() const {
           u.image = pic->image;
           u.fill = pic->fill();
           u.fill_left = pic->filled_from_left;
-          u.corner = pic->corner;
+          u.corner = pic->corner * std::abs(c->lossy_scale().y);
           d.ui.push_back(std::move(u));
         }
         if (auto* lab = c->find<UiLabel>(); lab && lab->enabled() && !lab->text().empty()) {

@@ -152,7 +152,7 @@ eng::ClipRef rush() {
 
 void fit_camera(BoardBuild& b) {
   if (!b.board) return;
-  b.board->add<camOrtho>();
+  (b.view ? b.view : b.board)->add<camOrtho>();
   // A camera built where the fit's raise would leave it (its interface laid out for that view)
   // is lowered first, so that the raise at start brings it back there.
   if (eng::Node* cam = b.camera) {

@@ -29,18 +29,28 @@ Colour rgb(int hex, float a = 1) {
 
 std::string letters(ludo::Colour c) { return std::string(letter(c)); }
 
-// Screen pixels of a world point under the board's camera (the view is the board's width wide).
+// Interface units of a world point under the board's camera: `canvas` is the canvas's size
+// in those units, and the view is `width` world units wide.
 struct View {
-  Vec2 screen;
+  Vec2 canvas;
   float width, raise;
   Vec2 px(Vec2 world) const {
-    float ppu = screen.x / width;
-    return {screen.x * 0.5f + world.x * ppu, screen.y * 0.5f + (world.y - raise) * ppu};
+    float ppu = canvas.x / width;
+    return {canvas.x * 0.5f + world.x * ppu, canvas.y * 0.5f + (world.y - raise) * ppu};
   }
-  float ppu() const { return screen.x / width; }
+  float ppu() const { return canvas.x / width; }
 };
 
-// A rectangle of the interface, in pixels from the screen's lower-left corner.
+// How wide the camera fit makes the view: the board design's width, or more on a screen
+// wider than 9:16, so that the design's whole 9:16 view fits the screen's height. The view
+// then holds the same world at the interface's scale, whatever the screen.
+float view_width(const BoardDesign& d, Vec2 screen) {
+  const float tall = eng::kUiReference.x / eng::kUiReference.y;
+  const float aspect = screen.y > 0 ? screen.x / screen.y : tall;
+  return std::isfinite(aspect) && aspect > tall ? d.board_width * aspect / tall : d.board_width;
+}
+
+// A rectangle of the interface, in units from the canvas's lower-left corner.
 eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec2 lo, Vec2 hi) {
   auto& n = w.make(name, &parent);
   n.add<eng::UiRect>(Vec2{0}, Vec2{0}, lo, hi);
@@ -75,7 +85,8 @@ class StepsMirror : public eng::Script {
       eng::Node* root = tree::sprite_root(*piece);
       Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
       Vec3 s = cam->to_screen(at);
-      twin->set_local_position({s.x - origin.x, s.y - origin.y, 0});
+      const float k = eng::ui_scale(world().screen());
+      twin->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k, 0});
       if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
     }
   }
@@ -221,7 +232,7 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
   b_.world = w_;
   b_.scene = design_.scene;
   b_.set = design_.set;
-  b_.board_width = design_.board_width;
+  b_.board_width = view_width(design_, w.screen());
   make_camera();
   make_manager();
 }
@@ -233,9 +244,11 @@ void BoardKit::make_camera() {
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
   Vec2 s = w_->screen();
-  c.half_height = design_.board_width * s.y / s.x * 0.5f;
+  c.half_height = b_.board_width * s.y / s.x * 0.5f;
   c.background = design_.background;
   b_.camera = &cam;
+  // What the camera fit reads: a sprite as wide as the view, with nothing drawn.
+  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Colour{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
   canvas.add<eng::Canvas>();
@@ -409,7 +422,7 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{w_->screen(), design_.board_width, design_.camera_raise};
+  const View view{eng::ui_size(w_->screen()), b_.board_width, design_.camera_raise};
   return view.px(world);
 }
 
@@ -514,11 +527,11 @@ void BoardKit::look_buttons(Vec2 lo) {
 constexpr float kPanelWidth = 2.1f;
 
 void BoardKit::make_panels() {
-  const Vec2 screen = w_->screen();
+  const Vec2 canvas = eng::ui_size(w_->screen());
   // The look switches at the right of the top row, under the advert strip.
-  look_buttons({screen.x - 124, screen.y - ui::banner_height(screen) - 82});
+  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(w_->screen()) - 82});
   if (!design_.player_panels) return;
-  const float ppu = screen.x / design_.board_width;
+  const float ppu = canvas.x / b_.board_width;
   for (ludo::Colour c : design_.colours) {
     const ColourLook& lk = look(c);
     const std::string l = letters(c);

@@ -37,14 +37,14 @@ Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}
 
 float banner_height(eng::Vec2 screen) {
   eng::Rect2 b = eng::banner_rect(screen);
-  return b.max.y - b.min.y;
+  return (b.max.y - b.min.y) / eng::ui_scale(screen);
 }
 
 eng::Node& camera(eng::World& w, eng::Colour background, float half_height) {
   auto& cam = w.make("camera");
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
-  c.half_height = half_height;
+  c.half_height = half_height * eng::ui_size(w.screen()).y / eng::kUiReference.y;
   c.background = background;
   return cam;
 }

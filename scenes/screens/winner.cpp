@@ -68,8 +68,9 @@ void build_winner(eng::World& w) {
   auto& canvas = ui::canvas(w);
   auto& overlay = ui::canvas(w, "winner overlay", ui::kOverlayOrder);
   float top = ui::banner_height(w.screen());
-  float ppu = w.screen().y / (2.f * cam.find<eng::Camera>()->half_height);
-  auto world_y = [&](float from_top) { return (w.screen().y * 0.5f - from_top) / ppu; };
+  const eng::Vec2 units = eng::ui_size(w.screen());  // the canvas, in interface units
+  float ppu = units.y / (2.f * cam.find<eng::Camera>()->half_height);
+  auto world_y = [&](float from_top) { return (units.y * 0.5f - from_top) / ppu; };
 
   auto& screen = w.make("winner screen");
   auto& wr = screen.add<winr>();
@@ -93,7 +94,7 @@ void build_winner(eng::World& w) {
   float name_y = cup_y + 118;
   auto& name = ui::label(canvas, "winner-name", "", ui::from_top(name_y, {480, 46}), 34, ui::tone::kText, true);
   auto& anchor = w.make("winner name anchor");
-  anchor.set_position({0, world_y(name_y - 11), 0});
+  anchor.set_position({0, world_y(name_y - 11.f / eng::ui_scale(w.screen())), 0});  // the text goes 11 px below it
   anchor.add<winTxtPos>().txt = &name;
   standings.name = &name;
 

@@ -141,6 +141,7 @@ class World {
   void feature_added(Feature& f);
   bool building() const { return building_; }
   void layout_ui();
+  void place_canvas(Node& n);
 
  private:
   friend class Node;

@@ -69,6 +69,7 @@ class StepsMirror : public eng::Script {
   };
   std::vector<Pair> pairs;
   float lift = 0.3f;  // world units above the piece
+  std::uint8_t home = 0;  // a piece at home has no steps left to show
 
   void after_frame() override {
     if (!world().backend().draws()) return;  // only there to be seen
@@ -79,7 +80,8 @@ class StepsMirror : public eng::Script {
       eng::UiLabel* src = p.source.get();
       eng::Node* twin = p.twin.get();
       if (!twin) continue;
-      bool show = piece && src && cam && piece->is_active() && !src->text().empty();
+      auto* pc = piece ? piece->find<PieceBase>() : nullptr;
+      bool show = piece && src && cam && piece->is_active() && !src->text().empty() && !(pc && pc->cwaypt == home);
       twin->set_active(show);
       if (!show) continue;
       eng::Node* root = tree::sprite_root(*piece);
@@ -88,6 +90,29 @@ class StepsMirror : public eng::Script {
       const float k = eng::ui_scale(world().screen());
       twin->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k, 0});
       if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
+    }
+  }
+};
+
+// On the six-colour boards a colour's last piece home hands the dice on before it can take
+// its home look, and would stay full-size on the one home square, over the others' last
+// pieces. Once a colour has finished, this gives its pieces at home the look the others took.
+class FinishedHomeLook : public eng::Script {
+ public:
+  const char* kind() const override { return "finished home look"; }
+  std::vector<std::pair<ludo::Colour, eng::Ref<eng::Node>>> pieces;
+  std::uint8_t home = 0;
+  float scale = 0.8f;
+  void each_frame() override {
+    ludomanager* m = ludomanager::ludoinstance.get();
+    if (!m) return;
+    for (auto& [c, ref] : pieces) {
+      eng::Node* p = ref.get();
+      auto* pc = p ? p->find<Piece4>() : nullptr;
+      eng::Node* root = p ? tree::sprite_root(*p) : nullptr;
+      if (!pc || !root || pc->cwaypt != home || !m->finished(c)) continue;
+      if (root->local_position() != pc->mylastpos) root->set_local_position(pc->mylastpos);
+      if (root->local_scale() != Vec3(scale)) root->set_local_scale(scale);
     }
   }
 };
@@ -560,6 +585,7 @@ void BoardKit::make_steps_mirror() {
   if (!design_.steps_label) return;
   eng::Node& canvas = *b_.canvas;
   auto& mirror = canvas.add<StepsMirror>();
+  mirror.home = home_index(design_.set);
   mirror.lift = design_.piece_size * design_.piece_scale * design_.root_scale * 0.5f;
   for (auto& list : pieces_)
     for (eng::Node* p : list) {
@@ -589,6 +615,13 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   }
   make_panels();
   make_steps_mirror();
+  if (six_colour(design_.set)) {
+    auto& keep = w_->make("finished home look").add<FinishedHomeLook>();
+    keep.home = home_index(design_.set);
+    keep.scale = (design_.set == BoardSet::Gol ? set_rules::gol : set_rules::lsgol).home_scale;
+    for (ludo::Colour c : design_.colours)
+      for (eng::Node* p : pieces_[static_cast<int>(c)]) keep.pieces.push_back({c, p});
+  }
   if (dressing) dressing(*this);
   add_board_panels(b_);
   add_board_extras(b_);

@@ -12,7 +12,7 @@ void build_ludogol(eng::World& w) {
   design.set = BoardSet::LsGol;
   design.colours.assign(kAllColours.begin(), kAllColours.end());
   design.board_width = kLudogolPicture.size.x;
-  design.piece_size = 0.95f;
+  design.piece_size = 0.45f;  // narrow enough that each of four pieces on a square shows a part
   design.collider = 0.3f;
   design.player_panels = false;
   kit::BoardKit k(w, design);

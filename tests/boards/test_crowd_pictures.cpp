@@ -96,6 +96,10 @@ int hue_pixels(const testpng::Pixels& img, Vec2 at, float radius, Colour c) {
   return n;
 }
 
+struct Size {
+  int w, h;
+};
+
 struct Crowd {
   const char* scene;
   int players;
@@ -251,6 +255,38 @@ TEST_P(DarkPicture, DarkensTheBoardAndKeepsItsSquaresLight) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, DarkPicture,
                          ::testing::Values("ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"));
+
+
+// Late in a six-player match: four colours have finished, their last pieces arrived as they
+// moved (full size on the shared home square). Each finished piece still shows its colour.
+TEST(HomePicture, FinishedPiecesShowApartAtHome) {
+  for (const char* scene : {"ludogol", "snk"})
+    for (Size sz : {Size{540, 960}, Size{1080, 1920}}) {
+      Drawn d(scene, sz.w, sz.h, 6);
+      auto& m = d.mgr();
+      eng::Node& home = *m.ggb.back();
+      const std::vector<Colour> done{Colour::Red, Colour::Green, Colour::Yellow, Colour::Blue};
+      for (Colour c : done) {
+        for (auto& ref : m.list(c)) {
+          eng::Node& p = *ref;
+          p.find<ludo::PieceBase>()->cwaypt = static_cast<std::uint8_t>(m.ggb.size() - 1);
+          p.set_position(home.position());
+          p.child(0)->set_local_position(Vec3(0.f));
+          p.child(0)->set_local_scale(1.5f);
+        }
+        m.finished(c) = true;
+      }
+      d.world->run_frame(1.0 / 60, 0);
+      auto img = d.shot(std::string(scene) + "-homes-" + std::to_string(sz.w));
+      // Blue's home on "ludogol" lies under the dice on blue's corner; the others are seen.
+      for (Colour c : {Colour::Red, Colour::Green, Colour::Yellow})
+        for (auto& ref : m.list(c)) {
+          const Vec2 at = d.px(ref->child(0)->position());
+          const float r = d.px(ref->child(0)->position() + Vec3(0.06f, 0, 0)).x - at.x;
+          EXPECT_GT(hue_pixels(img, at, r, c), 4) << scene << " " << ref->name() << " at " << sz.w;
+        }
+    }
+}
 
 }  // namespace
 

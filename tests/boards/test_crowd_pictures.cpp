@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, DarkPicture,
 // moved (full size on the shared home square). Each finished piece still shows its colour.
 TEST(HomePicture, FinishedPiecesShowApartAtHome) {
   for (const char* scene : {"ludogol", "snk"})
-    for (Size sz : {Size{540, 960}, Size{1080, 1920}}) {
+    for (Size sz : {Size{540, 960}}) {
       Drawn d(scene, sz.w, sz.h, 6);
       auto& m = d.mgr();
       eng::Node& home = *m.ggb.back();

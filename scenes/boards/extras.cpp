@@ -421,15 +421,24 @@ void sound_objects(BoardBuild& b) {
   w.make("walk-home watch").add<WhileWalkingHome>().target = &gust;
 }
 
-bool has_progress_labels(BoardSet s) { return s == BoardSet::S2 || s == BoardSet::S2sh || s == BoardSet::S2gol; }
+// The four-colour boards whose player panels show progress labels; the dark look's panels need
+// them white, which `Theme2` switches.
+bool has_progress_labels(const BoardBuild& b) {
+  if (six_colour(b.set)) return false;
+  for (const char* n : {"bp", "rp", "gp", "yp"})
+    if (eng::Node* l = b.world->find(n); l && l->find<eng::UiLabel>()) return true;
+  return false;
+}
 
 // The dark look's own pictures, shown only in the dark look (the look switch tints them white
-// there and clear in the light look): a dark face for each board picture, under the squares and
+// there and clear in the light look, so their colours are their pictures' own): a dark face for
+// each board picture, under the squares and
 // pieces so that their colours read as in the light look; a dark twin of each player panel, and
 // on it a light strip behind the kill scores, whose figures keep their dark ink.
 std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
   eng::World& w = *b.world;
   std::vector<eng::Node*> out;
+  // The switch tints them white: their colours are their pictures' own.
   auto twin = [&](eng::Node& of, const std::string& image, eng::Colour tint, float nearer) -> eng::Node* {
     auto* sv = of.find<eng::SpriteView>();
     if (!sv) return nullptr;
@@ -455,8 +464,7 @@ std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
     const std::string l(letter(c));
     eng::Node* panel = w.find("panel " + l);
     if (!panel) continue;
-    const auto& lk = kit::look(c);
-    twin(*panel, "player_panel", kit::mix(lk.dark, {0.07f, 0.08f, 0.1f, 1}, 0.55f), 0.005f);
+    twin(*panel, "player_panel_dark", {1, 1, 1, 1}, 0.005f);
     Vec2 lo(1e9f), hi(-1e9f);
     for (Colour v : kFour)
       for (const std::string& part : {l + std::string(letter(v)) + "t shape", l + std::string(letter(v)) + "t"})
@@ -505,7 +513,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
     if (darkTheme* d = dref.get()) d->OnClicked();
   });
   eng::UiButton* hints_button = hints ? &top_button(b, "hints button", "Hints", Spot::Hints) : nullptr;
-  if (has_progress_labels(b.set)) {
+  if (has_progress_labels(b)) {
     // The progress labels: white on the dark panels, black on the light ones. This switch's
     // object stands for the dark look: shown while it lasts.
     auto& th = w.make("look labels").add<Theme2>();

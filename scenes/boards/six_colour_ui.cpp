@@ -10,8 +10,9 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   eng::Node& canvas = *k.build().canvas;
   // The kill tally, one row per capturing colour: its shape, then its score over
   // each other colour; in the middle, between the quit button and the look buttons.
-  // A step wide enough that a two-character score ("-4") ends well short of the next icon.
-  const float step = 40.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - (30.f + 5.f * step) * 0.5f;
+  // A step wide enough that a two-character score ("-4") ends short of the next icon; the
+  // tally starts just right of Home, so that it ends short of the share button.
+  const float step = 36.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - 140.f;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})

@@ -1,6 +1,7 @@
-// Crowded squares drawn offscreen: two, three and four pieces of different colours
-// resting on one square, each still showing its colour. The pictures are kept in the
-// build folder (crowd_shots/) for a look by eye.
+// Boards drawn offscreen: two, three and four pieces of different colours resting on one
+// square, each still showing its colour; the six-colour kill tally with two-character
+// scores; the remaining-steps labels at home; each board's dark look. The pictures are kept
+// in the build folder (crowd_shots/) for a look by eye.
 #ifdef LUDO_HAVE_DESKTOP
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include "png_pixels.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/catalogue.hpp"
+#include "eng/ui.hpp"
 #include "turn/ludomanager.hpp"
+#include "turn/piece_base.hpp"
 
 namespace {
 
@@ -93,6 +96,10 @@ int hue_pixels(const testpng::Pixels& img, Vec2 at, float radius, Colour c) {
   return n;
 }
 
+struct Size {
+  int w, h;
+};
+
 struct Crowd {
   const char* scene;
   int players;
@@ -153,6 +160,133 @@ INSTANTIATE_TEST_SUITE_P(Boards, CrowdPicture,
                                            Crowd{"ludo", 4, 18, 1080, 1920}, Crowd{"ludogol", 6, 20, 1080, 1920},
                                            Crowd{"snk", 6, 15, 1080, 1920}),
                          [](const auto& info) { return std::string(info.param.scene) + "_" + std::to_string(info.param.w); });
+
+
+// Each score of the six-colour kill tally, however wide ("-4"), ends before the next icon.
+TEST(TallyPicture, TwoCharacterScoresKeepClearOfTheNextIcon) {
+  for (const char* scene : {"ludogol", "snk"}) {
+    Drawn d(scene, 540, 960, 6);
+    std::vector<eng::UiRect*> icons;
+    for (Colour c : ludo::kAllColours)
+      for (Colour v : ludo::kAllColours) {
+        eng::Ref<eng::UiLabel>* slot = d.mgr().tally(c, v);
+        if (!slot || !slot->get()) continue;
+        slot->get()->set_text("-4");
+        const std::string name = std::string(ludo::letter(c)) + std::string(ludo::letter(v)) + "t";
+        icons.push_back(d.world->find(name + " shape")->find<eng::UiRect>());
+      }
+    ASSERT_EQ(icons.size(), 30u);
+    d.world->run_frame(1.0 / 60, 0);
+    auto img = d.shot(std::string(scene) + "-tally");
+    // Left of each icon that follows a score, the two pixel columns hold no ink of that score.
+    int inked = 0;
+    for (eng::UiRect* r : icons) {
+      const Vec2 lo = r->screen_min(), hi = r->screen_max();
+      if (lo.x < 200 && r == icons.front()) continue;
+      for (int x = int(lo.x) - 2; x < int(lo.x); ++x)
+        for (int y = int(lo.y) - 3; y <= int(hi.y) + 3; ++y) {
+          const unsigned char* p = img.px({float(x), float(y)});
+          inked += p[0] + p[1] + p[2] < 3 * 110;
+        }
+    }
+    EXPECT_EQ(inked, 0) << scene;
+  }
+}
+
+// A piece at home has no steps left: its label is not shown over the shared centre.
+TEST(StepsLabelPicture, NoLabelForAPieceAtHome) {
+  for (const char* scene : {"ludon", "ludos"}) {
+    Drawn d(scene, 540, 960, 4);
+    eng::Node& p = d.piece("b1");
+    auto& pc = *p.find<ludo::PieceBase>();
+    auto* label = ludo::tree::steps_label(p)->find<eng::UiLabel>();
+    label->set_text("7");
+    d.world->run_frame(1.0 / 60, 0);
+    EXPECT_TRUE(d.world->find("b1 steps")->active_flag()) << scene;
+    pc.cwaypt = ludo::home_index(std::string(scene) == "ludon" ? ludo::BoardSet::S2n : ludo::BoardSet::S2s);
+    label->set_text("0");
+    d.world->run_frame(1.0 / 60, 0);
+    EXPECT_FALSE(d.world->find("b1 steps")->active_flag()) << scene;
+  }
+}
+
+// The dark look of each board: the surround black, much more of the board dark than in the
+// light look (its face), its light squares as light as ever (no veil over the board's colours).
+class DarkPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DarkPicture, DarkensTheBoardAndKeepsItsSquaresLight) {
+  const std::string scene = GetParam();
+  struct Look {
+    double dark = 0;  // the share of the board that is dark
+    int light = 0;  // the 97th percentile of brightness on the board
+    int corner = 0;
+  };
+  auto look = [&](bool dark) {
+    Drawn d(scene, 540, 960, 4);
+    if (dark) {
+      d.world->find("look button")->find<eng::UiButton>()->click();
+      d.world->run_frame(1.0 / 60, 0);
+    }
+    auto img = d.shot(scene + (dark ? "-dark" : "-light"));
+    auto* board = d.world->find("board")->find<eng::SpriteView>();
+    auto bounds = board->world_bounds();
+    const Vec2 lo = d.px(bounds.min), hi = d.px(bounds.max);
+    std::vector<int> v;
+    for (int y = int(lo.y) + 12; y < int(hi.y) - 12; y += 2)
+      for (int x = int(lo.x) + 12; x < int(hi.x) - 12; x += 2) {
+        if (x < 0 || y < 0 || x >= img.w || y >= img.h) continue;
+        const unsigned char* p = img.px({float(x), float(y)});
+        v.push_back((p[0] + p[1] + p[2]) / 3);
+      }
+    Look l;
+    for (int b : v) l.dark += b < 80;
+    l.dark /= double(std::max<std::size_t>(v.size(), 1));
+    std::sort(v.begin(), v.end());
+    l.light = v.empty() ? 0 : v[v.size() * 97 / 100];
+    const unsigned char* c = img.px({2, 2});  // beside the board
+    l.corner = (c[0] + c[1] + c[2]) / 3;
+    return l;
+  };
+  const Look light = look(false), dark = look(true);
+  EXPECT_GT(dark.dark, light.dark + 0.08) << scene << ": the board's face stays light";
+  EXPECT_GT(dark.light, 225) << scene << ": the light squares are veiled";
+  EXPECT_LT(dark.corner, 30) << scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DarkPicture,
+                         ::testing::Values("ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"));
+
+
+// Late in a six-player match: four colours have finished, their last pieces arrived as they
+// moved (full size on the shared home square). Each finished piece still shows its colour.
+TEST(HomePicture, FinishedPiecesShowApartAtHome) {
+  for (const char* scene : {"ludogol", "snk"})
+    for (Size sz : {Size{540, 960}}) {
+      Drawn d(scene, sz.w, sz.h, 6);
+      auto& m = d.mgr();
+      eng::Node& home = *m.ggb.back();
+      const std::vector<Colour> done{Colour::Red, Colour::Green, Colour::Yellow, Colour::Blue};
+      for (Colour c : done) {
+        for (auto& ref : m.list(c)) {
+          eng::Node& p = *ref;
+          p.find<ludo::PieceBase>()->cwaypt = static_cast<std::uint8_t>(m.ggb.size() - 1);
+          p.set_position(home.position());
+          p.child(0)->set_local_position(Vec3(0.f));
+          p.child(0)->set_local_scale(1.5f);
+        }
+        m.finished(c) = true;
+      }
+      d.world->run_frame(1.0 / 60, 0);
+      auto img = d.shot(std::string(scene) + "-homes-" + std::to_string(sz.w));
+      // Blue's home on "ludogol" lies under the dice on blue's corner; the others are seen.
+      for (Colour c : {Colour::Red, Colour::Green, Colour::Yellow})
+        for (auto& ref : m.list(c)) {
+          const Vec2 at = d.px(ref->child(0)->position());
+          const float r = d.px(ref->child(0)->position() + Vec3(0.06f, 0, 0)).x - at.x;
+          EXPECT_GT(hue_pixels(img, at, r, c), 4) << scene << " " << ref->name() << " at " << sz.w;
+        }
+    }
+}
 
 }  // namespace
 

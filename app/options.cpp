@@ -204,7 +204,7 @@ std::string usage() {
          options +
          "\n"
          "Script lines (# starts a comment line; NAME may be in double quotes):\n"
-         "  wait-scene NAME       wait until NAME is the active scene\n"
+         "  wait-scene NAME       wait until NAME is the active scene and has run a frame\n"
          "  wait SECONDS          wait for simulated time\n"
          "  click NAME            click the interface element of that object\n"
          "  tap NAME              tap the collider of that object\n"

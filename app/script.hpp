@@ -1,6 +1,7 @@
 #pragma once
 // Scripted runs: a file of commands that drive the game through its real input paths.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ class ScriptRunner {
   int phase_ = 0;  // click and tap: 1 after the press; wait: 1 once started
   eng::Vec2 px_{0.f};
   double until_ = 0;
+  std::size_t loads_seen_ = 0;     // scene loads so far
+  std::uint64_t scene_since_ = 0;  // the frame count when the current scene was built
   State state_ = State::Running;
   int code_ = 0;
   std::string message_;

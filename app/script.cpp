@@ -167,9 +167,18 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         next();
         break;
       case Op::Screenshot:
-        w.grab().capture(c.name);
+        // Asked before this frame, written after it is drawn; a failure ends the run.
+        if (phase_ == 0) {
+          shots_before_ = w.grab().done().size();
+          w.grab().capture(c.name);
+          phase_ = 1;
+          return state_;
+        }
+        for (std::size_t i = shots_before_; i < w.grab().done().size(); ++i)
+          if (const auto& shot = w.grab().done()[i]; !shot.error.empty())
+            return fail(1, "screenshot " + quoted_excerpt(shot.path) + " was not written: " + shot.error);
         next();
-        return state_;
+        break;
       case Op::ExpectText: {
         eng::Node* n = find_object(w, c.name);
         if (!n) return fail(3, "no object named " + quoted_excerpt(c.name));

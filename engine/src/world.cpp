@@ -778,8 +778,13 @@ void World::run_frame(double dt, int steps) {
 
   // 10. End of frame.
   resume_due(WaitKind::EndOfFrame);
-  for (const std::string& path : grab_.take_pending())
-    if (!backend_->capture(path)) log_.line("screen capture not available here: " + path);
+  for (const std::string& path : grab_.take_pending()) {
+    std::string error =
+        ScreenGrab::write_replacing(path, [&](const std::string& tmp) { return backend_->capture(tmp); });
+    if (!error.empty() && !backend_->draws()) error = "nothing is drawn in this run";
+    if (!error.empty()) log_.line("screenshot " + path + " was not written: " + error);
+    grab_.finished(path, std::move(error));
+  }
 
   // 11. Destroys and scene replacement.
   apply_destroys();

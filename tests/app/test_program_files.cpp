@@ -124,4 +124,69 @@ TEST(ProgramSettings, TwoRunsAtOnceLoseNothing) {
   EXPECT_TRUE(missing.empty()) << missing.size() << " lost, the first " << missing.front();
 }
 
+// ---------------------------------------------------------------- screenshots
+
+// Runs an offscreen script that waits a moment and takes one screenshot.
+Ran screenshot_run(const std::string& dir, const std::string& name) {
+  const std::string script = dir + "/shot.script";
+  std::ofstream(script) << "wait 0.1\nscreenshot " << name << "\n";
+  return run_program("--offscreen --frames 60 --seed 1 --script '" + script + "' --data-dir '" + dir + "/data'",
+                     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A screenshot that cannot be written ends the run with status 1 and a message that
+// names the file and the cause; nothing is left behind.
+TEST(ProgramScreenshots, FailureEndsTheRunWithTheFileAndTheCause) {
+  const std::string d = data_dir();
+  fs::create_directories(d + "/data");
+  const std::string data = d + "/data/";
+  const std::string long_name(300, 'a');
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/a.png", "\"/nonexistent/a.png\" was not written: cannot make a file in /nonexistent: "},
+      {"nofolder/a.png", "\"nofolder/a.png\" was not written: cannot make a file in nofolder: "},
+      {".", "\"" + data + ".\" was not written: it names a folder, not a file"},
+      {"..", "\"" + data + "..\" was not written: it names a folder, not a file"},
+      {long_name + ".png", "was not written: File name too long"},
+      {"/proc/self/mem", "\"/proc/self/mem\" was not written: cannot make a file in /proc/self: "},
+  };
+  for (const auto& [name, gist] : cases) {
+    Ran r = screenshot_run(d, name);
+    EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+    EXPECT_NE(r.err.find("ludo: " + d + "/shot.script:2: screenshot "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(gist), std::string::npos) << r.err;
+    EXPECT_EQ(names_in(d + "/data"), (std::vector<std::string>{})) << name;
+  }
+  fs::create_directory(d + "/data/a folder");
+  Ran folder = screenshot_run(d, "a folder");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("was not written: it is a folder"), std::string::npos) << folder.err;
+}
+
+// A screenshot replaces a link of its name in the data folder; the link's target stays as it was.
+TEST(ProgramScreenshots, LinkInTheDataFolderIsReplacedNotWrittenThrough) {
+  const std::string d = data_dir();
+  fs::create_directories(d + "/data");
+  write_bytes(d + "/elsewhere.txt", "keep me");
+  fs::create_symlink(d + "/elsewhere.txt", d + "/data/shot.png");
+  Ran r = screenshot_run(d, "shot.png");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream kept(d + "/elsewhere.txt");
+  std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(text, "keep me");
+  EXPECT_FALSE(fs::is_symlink(d + "/data/shot.png"));
+  EXPECT_GT(fs::file_size(d + "/data/shot.png"), 1000u);
+  std::ifstream png(d + "/data/shot.png", std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_EQ(names_in(d + "/data"), (std::vector<std::string>{"shot.png"}));
+}
+
 }  // namespace

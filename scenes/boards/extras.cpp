@@ -1,7 +1,8 @@
 // The extras of every board scene:
 //   - the camera fit on the board picture (`camOrtho`);
 //   - the turn indicator (`indicatg`): a coloured halo round the dice on the corner of the colour on
-//     turn, pushed behind the dice by the depth switch (`dicepos`);
+//     turn (orange and violet too on the six-colour boards), pushed behind the dice by the depth
+//     switch (`dicepos`);
 //   - turn arrows (`aroow`) beside the corners of the colours in play, and the "Menu" button (`menura`);
 //   - the light and dark looks: `darkTheme` (backdrop and board tint, stored per board scene) with
 //     `Theme` (light board overlay, trails) or, on boards with progress labels, `Theme2` (the labels),
@@ -17,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/types.hpp"
 #include "eng/synth.hpp"
@@ -168,8 +170,11 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   auto& root = w.make("turn indicator");
   root.add<indicatg>().bd = b.dice;
   root.add<dicepos>().dice = b.dice;
-  // Children 0 blue, 1 green, 2 red, 3 yellow.
-  for (Colour c : {Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow}) {
+  // Children 0 blue, 1 green, 2 red, 3 yellow; on the six-colour boards 4 orange and 5 violet,
+  // so that their turns light their own corner, not the last one lit.
+  std::vector<Colour> children{Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow};
+  if (six_colour(b.set)) children.insert(children.end(), {Colour::Orange, Colour::Violet});
+  for (Colour c : children) {
     float size = 3.6f * b.dice->local_scale().x;
     auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
                         tint_of(c), kOrderHalo);

@@ -625,6 +625,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   if (dressing) dressing(*this);
   add_board_panels(b_);
   add_board_extras(b_);
+  add_seats_in_play(b_);
   place_square_layouts(b_);
   add_scene_check(*w_, design_.set);  // last, so that it runs after every other start
 }

@@ -43,6 +43,7 @@ struct BoardBuild {
 void add_board_panels(BoardBuild& b);      // quit dialog and loading panel
 void add_board_extras(BoardBuild& b);      // turn indicator, arrows, camera fit, themes, effects
 void place_square_layouts(BoardBuild& b);  // the square layouts on the board's squares
+void add_seats_in_play(BoardBuild& b);     // the seats of colours out of play leave at start
 
 }  // namespace ludo
 

@@ -79,8 +79,9 @@ TEST_P(BoardPicture, ShowsTheBoardTheDiceAndEveryColour) {
     return eng::Vec2(s.x, s.y);
   };
   for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) {
-    // The dice stands on blue's spot only; beside its middle pip the face is white.
-    auto p = img.at(px(m.corner(c)) + eng::Vec2(11, 11));
+    // The dice stands on blue's spot only, unturned: it shows 5, the value it holds until the
+    // first roll. Beside its middle pip, between the corner pips, the face is white.
+    auto p = img.at(px(m.corner(c)) + eng::Vec2(11, 0));
     bool white = p[0] > 225 && p[1] > 225 && p[2] > 225 && std::abs(p[0] - p[2]) < 15;
     EXPECT_EQ(white, c == Colour::Blue) << ludo::colour_name(c) << " " << p[0] << "," << p[1] << "," << p[2];
     // The start square shows its colour beside its star.

@@ -25,11 +25,26 @@ bool inside(const eng::Node* n, const eng::Node* root) {
   return false;
 }
 
+// Every button and toggle, shown or not (those in closed dialogs and panels too).
 void collect(eng::Node* n, std::vector<eng::Node*>& out) {
-  if (!n->is_active()) return;
   if ((n->find<eng::UiButton>() || n->find<eng::UiSwitch>()) && n->find<eng::UiRect>()) out.push_back(n);
   for (eng::Node* c : n->children()) collect(c, out);
 }
+
+// Shows a button for a moment with whatever holds it (a closed dialog is opened).
+struct ShownFor {
+  std::vector<eng::Node*> switched;
+  explicit ShownFor(eng::Node* n) {
+    for (; n; n = n->parent())
+      if (!n->active_flag()) {
+        n->set_active(true);
+        switched.push_back(n);
+      }
+  }
+  ~ShownFor() {
+    for (auto it = switched.rbegin(); it != switched.rend(); ++it) (*it)->set_active(false);
+  }
+};
 
 struct Opened {
   eng::HeadlessBackend backend;
@@ -65,12 +80,13 @@ TEST(EveryButton, APressOnTheMiddleOfEachButtonAndToggleIsItsOwn) {
         EXPECT_FALSE(buttons.empty());
       }
       for (eng::Node* b : buttons) {
+        ShownFor shown(b);
         auto at = o.w.screen_point_of(*b);
         ASSERT_TRUE(at) << b->name();
         const eng::UiRect* got = o.w.ui_at(*at);
         ASSERT_NE(got, nullptr) << b->name() << ": a press on its middle reaches no interface";
         // Anything of the button's own that lies there is part of it; an element drawn over it
-        // from elsewhere (an open panel) may take the press instead.
+        // from elsewhere (another panel) may take the press instead.
         if (inside(&got->node(), b))
           EXPECT_EQ(&got->node(), b) << b->name() << ": its " << got->node().name() << " takes the press";
         else
@@ -81,7 +97,7 @@ TEST(EveryButton, APressOnTheMiddleOfEachButtonAndToggleIsItsOwn) {
       }
     }
   }
-  EXPECT_GT(checked, 100);
+  EXPECT_GT(checked, 200);  // every scene's, open and closed
 }
 
 // The two look switches on a board answer a press on their icons: the pieces change look.

@@ -450,8 +450,25 @@ struct Painter::Impl {
     SDL_RenderGeometry(r, t, v, 4, idx, 6);
   }
 
+  // An upright picture is copied rather than drawn as two triangles: the software renderer's
+  // triangles skip and repeat rows of a texture drawn at its own size (seams through text).
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1}) {
+    int tw = 0, th = 0;
+    if (t && x1 > x0 && y1 > y0 && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+      SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)), 0, 0};
+      src.w = static_cast<int>(std::lround(uv1.x * tw)) - src.x;
+      src.h = static_cast<int>(std::lround(uv1.y * th)) - src.y;
+      if (src.w > 0 && src.h > 0) {
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopyF(r, t, &src, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+      }
+      return;
+    }
     Vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     quad(t, c, uv0, uv1, col);
   }

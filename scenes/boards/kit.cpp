@@ -465,7 +465,8 @@ void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
   if (dice_->traits().progress != DiceTraits::Progress::BarsAndLabels) return;
   auto& back = ui_box(*w_, l + "bar back", canvas, lo, {lo.x + width, lo.y + 10});
   back.add<eng::UiPicture>("", rgb(0x000000, 0.15f)).corner = 5;
-  auto& bar = ui_box(*w_, l + "img", canvas, lo, {lo.x + width, lo.y + 10});
+  auto& bar = w_->make(l + "img", &back);  // the fill over its track
+  bar.add<eng::UiRect>(Vec2{0}, Vec2{1}, Vec2{0}, Vec2{0});
   auto& pic = bar.add<eng::UiPicture>("", lk.main);
   pic.corner = 5;
   pic.set_fill(0);
@@ -483,7 +484,7 @@ void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
     std::string name = l + letters(v) + "t";
     auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
     chip.add<eng::UiPicture>(look(v).shape, look(v).main);
-    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y}, {tx + step, lo.y + 23});
+    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y + 1}, {tx + step, lo.y + 21});
     auto& tl = tn.add<eng::UiLabel>("0", 17.f);
     tl.align = eng::TextAlign::Left;
     tl.set_colour(rgb(0x2b2f36));

@@ -30,7 +30,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // auto-roll switch, on a light strip.
   auto& strip = w.make("colour strip", &canvas);
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
-  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{mid - 264, bottom - 6}, eng::Vec2{mid + 264, bottom + (labels ? 62 : 28)})
+  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{mid - 264, bottom - 6}, eng::Vec2{mid + 264, bottom + (labels ? 66 : 28)})
       .blocks_taps = false;
   strip.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {

@@ -165,6 +165,7 @@ void build_menu(eng::World& w) {
   ui::label(canvas, "boards heading", "Choose a board", ui::from_top(top + 118, {480, 34}), 24, ui::tone::kMuted,
             true);
   look.frame = &ui::panel(canvas, "board frame", ui::fill(), ui::tone::kAccent, 20);
+  look.frame->find<eng::UiRect>()->blocks_taps = false;  // a highlight behind the chosen board
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;

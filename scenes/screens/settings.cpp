@@ -43,9 +43,10 @@ class StoredChoices : public eng::Script {
 
 void row(eng::Node& card, const std::string& name, const std::string& title, float y,
          eng::Ref<eng::UiLabel>& value) {
-  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {130, -y}, {220, 34}), 22, ui::tone::kMuted)
+  // The title on the card's left half, the value on its right half.
+  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {125, -y}, {210, 34}), 22, ui::tone::kMuted)
       .align = eng::TextAlign::Left;
-  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-130, -y}, {220, 34}), 22, ui::tone::kText,
+  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-125, -y}, {210, 34}), 22, ui::tone::kText,
                       true);
   v.align = eng::TextAlign::Right;
   value = &v;

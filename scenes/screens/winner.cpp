@@ -81,7 +81,7 @@ void build_winner(eng::World& w) {
   eng::Colour plate = ui::tone::kPanel;
   plate.a = 1;
   ui::panel(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
-  ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {480, 50}), 38, ui::tone::kText, true);
+  ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {300, 50}), 38, ui::tone::kText, true);
 
   // The cup over turning rays (the rays are drawn in the world, behind the interface).
   float cup_y = top + 170;
@@ -91,7 +91,8 @@ void build_winner(eng::World& w) {
   rays.add<winner>();
   auto& cup = ui::picture(canvas, "wincup", "cup", ui::from_top(cup_y, {170, 170}), ui::tone::kAccent);
   wr.wincup = cup.find<eng::UiPicture>();
-  auto& badge = ui::panel(canvas, "place badge", ui::from_top(cup_y + 58, {62, 62}, 70), ui::tone::kPanel, 31);
+  // The place on the cup's lower right, part of the cup.
+  auto& badge = ui::panel(cup, "place badge", ui::at({0.5f, 0.5f}, {70, -58}, {62, 62}), ui::tone::kPanel, 31);
   auto& first = ui::label(badge, "winner-text", "1", ui::fill(), 38, ui::tone::kText, true);
   wr.txt1 = &first;
 

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -292,6 +293,44 @@ TEST_F(DesktopOffscreen, PollHandsEventsToTheWorld) {
   push(quit);
   backend_->poll(world);
   EXPECT_TRUE(world.device().quit_requested());
+}
+
+// A picture as large as a big screen's board, turned, comes out whole: the software
+// renderer's triangles of a large texture are kept small enough for its arithmetic.
+TEST(DesktopOffscreenLarge, DrawsALargeTurnedPictureWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.width = 2160;
+  o.height = 3840;
+  eng::DesktopBackend backend(o);
+  DrawList d;
+  d.screen = {2160, 3840};
+  d.half_height = 5;
+  d.background = {0.1f, 0.2f, 0.3f, 1};
+  // 4.2 world units: about 1600 pixels a side, turned by 30 degrees.
+  eng::Mat4 m = glm::rotate(eng::Mat4(1), glm::radians(30.f), Vec3(0, 0, 1));
+  d.sprites.push_back({"no-such-picture", m, {4.2f, 4.2f}, {1, 0, 0, 1}});
+  d.order.push_back({DrawList::Item::SpriteItem, 0});
+  backend.draw(d);
+  const fs::path file = fs::temp_directory_path() / ("ludo-large-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(backend.capture(file.string()));
+  Image img = read_png(file);
+  std::error_code ec;
+  fs::remove(file, ec);
+  ASSERT_EQ(img.w, 2160);
+  ASSERT_EQ(img.h, 3840);
+  // Red along both diagonals of the turned square, the background beyond its corners.
+  const Vec2 mid{1080, 1920};
+  const float ppu = 3840.f / 10.f;
+  for (float k : {-0.6f, -0.3f, 0.f, 0.3f, 0.6f})
+    for (float deg : {30.f, 120.f}) {
+      const float a = glm::radians(deg + 45.f), r = k * 2.1f * 1.41421f * ppu;
+      EXPECT_TRUE(near(img.at(mid + Vec2(std::cos(a), -std::sin(a)) * r), {1, 0, 0, 1}, 8)) << k << " " << deg;
+    }
+  EXPECT_TRUE(near(img.at({40, 40}), d.background));
+  EXPECT_TRUE(near(img.at({2120, 3800}), d.background));
 }
 
 TEST(DesktopLetterbox, MapsDrawablePixelsToTheLogicalScreen) {

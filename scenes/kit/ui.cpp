@@ -68,6 +68,12 @@ eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour
   return n;
 }
 
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+  auto& n = panel(parent, name, r, c, corner);
+  n.find<eng::UiRect>()->blocks_taps = false;
+  return n;
+}
+
 eng::Node& shade(eng::Node& parent, const std::string& name) {
   return panel(parent, name, fill(), tone::kShade, 0);
 }

@@ -65,6 +65,9 @@ eng::Node& group(eng::Node& parent, const std::string& name, Rect r);
 // A plain rounded panel (it takes presses, so what lies behind it is not pressed).
 eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
                  float corner = 18.f);
+// A rounded plate drawn behind texts; presses go through it to what lies behind.
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
+                 float corner = 18.f);
 // A full-screen shade behind a dialog.
 eng::Node& shade(eng::Node& parent, const std::string& name);
 eng::Node& picture(eng::Node& parent, const std::string& name, const std::string& image, Rect r,

@@ -196,7 +196,7 @@ void build_menu(eng::World& w) {
       auto& b = ui::button(canvas, code, "", ui::from_top(y + 56, {kCountWidth, 68}),
                            ui::style(faces[m], ui::tone::kDarkText, 32));
       b.clicked.add(on_code(code));
-      auto& number = ui::label(b.node(), code + " number", "", ui::band(4, 40, 4), 32, ui::tone::kDarkText, true);
+      auto& number = ui::label(b.node(), code + " number", "", ui::band(2, 38, 4), 32, ui::tone::kDarkText, true);
       auto& caption = ui::label(b.node(), code + " caption", "", ui::band(42, 20, 2), 15, ui::tone::kDarkText, true);
       look.counts[code] = {&b.node(), &number, &caption};
     }

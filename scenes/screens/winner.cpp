@@ -80,7 +80,7 @@ void build_winner(eng::World& w) {
   // The texts stand on solid plates: the effects fly behind them, never across a word.
   eng::Colour plate = ui::tone::kPanel;
   plate.a = 1;
-  ui::panel(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
+  ui::plate(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
   ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {300, 50}), 38, ui::tone::kText, true);
 
   // The cup over turning rays (the rays are drawn in the world, behind the interface).
@@ -98,7 +98,7 @@ void build_winner(eng::World& w) {
 
   // The first finisher's name and the finishing order, on one plate under the cup.
   float name_y = cup_y + 118;
-  ui::panel(canvas, "standings plate", ui::from_top(top + 344, {508, 164}), plate, 20);
+  ui::plate(canvas, "standings plate", ui::from_top(top + 344, {508, 164}), plate, 20);
   // The name, put just under its anchor once the screen starts.
   auto& name = ui::label(canvas, "winner-name", "", ui::from_top(name_y, {480, 46}), 34, ui::tone::kText, true);
   auto& anchor = w.make("winner name anchor");
@@ -131,7 +131,7 @@ void build_winner(eng::World& w) {
   constexpr float kCellW = 64, kCellH = 38;
   const float table_h = static_cast<float>(n + 1) * kCellH + 16;
   const float plate_h = 18 + 26 + table_h + 8;  // from over the heading to under the table
-  ui::panel(canvas, "captures plate", ui::from_top(table_top - 18 + plate_h * 0.5f, {508, plate_h}), plate, 20);
+  ui::plate(canvas, "captures plate", ui::from_top(table_top - 18 + plate_h * 0.5f, {508, plate_h}), plate, 20);
   ui::label(canvas, "kills heading", "Captures (row over column)", ui::from_top(table_top, {480, 28}), 20,
             ui::tone::kMuted, true);
   auto& table = ui::panel(canvas, "kill table",

@@ -1,4 +1,5 @@
 // Where every square, yard spot and home spot of the two six-colour boards lies.
+#include <array>
 #include <cmath>
 
 #include "scenes/boards/six_colour.hpp"
@@ -62,9 +63,11 @@ const Ludogol& ludogol() {
 
 eng::Vec3 Ludogol::home_offset(int arm, int n) const {
   eng::Vec3 u = dir(arm_degrees[static_cast<std::size_t>(arm)]);
-  float out = n < 2 ? 0.44f : 0.6f;
-  float side = (n % 2 == 0) ? 0.1f : -0.1f;
-  return u * out + left_of(u) * side;
+  // One row along the outer edge of the arm's triangle, beyond the dice, which stands
+  // 0.35 out on the colour's turn and covers the inner part of the triangle.
+  constexpr float kOut = 0.65f;
+  constexpr std::array<float, 4> kSide{0.27f, 0.09f, -0.09f, -0.27f};
+  return u * kOut + left_of(u) * kSide[static_cast<std::size_t>(n & 3)];
 }
 
 std::vector<eng::Vec3> ludogol_path(Colour c) {

@@ -278,8 +278,8 @@ TEST(HomePicture, FinishedPiecesShowApartAtHome) {
       }
       d.world->run_frame(1.0 / 60, 0);
       auto img = d.shot(std::string(scene) + "-homes-" + std::to_string(sz.w));
-      // Blue's home on "ludogol" lies under the dice on blue's corner; the others are seen.
-      for (Colour c : {Colour::Red, Colour::Green, Colour::Yellow})
+      // Every finished colour is seen, blue's too with the dice on blue's corner.
+      for (Colour c : done)
         for (auto& ref : m.list(c)) {
           const Vec2 at = d.px(ref->child(0)->position());
           const float r = d.px(ref->child(0)->position() + Vec3(0.06f, 0, 0)).x - at.x;

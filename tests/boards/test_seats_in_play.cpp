@@ -52,8 +52,9 @@ TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
       EXPECT_EQ(d.switches, n);
       EXPECT_EQ(d.spots, six ? 0 : n);
       for (Colour c : ludo::kAllColours)
-        if (eng::Node* panel = g.world.find("panel " + std::string(ludo::letter(c))))
+        if (eng::Node* panel = g.world.find("panel " + std::string(ludo::letter(c)))) {
           EXPECT_EQ(panel->is_active(), !m.absent(c)) << panel->name();
+        }
       // Tally places: shown exactly when both colours play.
       for (Colour x : ludo::kAllColours)
         for (Colour y : ludo::kAllColours) {

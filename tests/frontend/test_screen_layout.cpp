@@ -148,7 +148,9 @@ TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
           << "off the screen or under the advert strip: " << e;
       for (std::size_t j = i + 1; j < layer.size(); ++j) {
         const Element& f = layer[j];
-        if (!belong(e, f)) EXPECT_FALSE(overlap(e, f)) << e << " overlaps " << f;
+        if (!belong(e, f)) {
+          EXPECT_FALSE(overlap(e, f)) << e << " overlaps " << f;
+        }
       }
     }
   }

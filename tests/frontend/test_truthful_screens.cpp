@@ -134,7 +134,9 @@ TEST(TruthfulScreens, MenuCountButtonsSayWhatMatchTheyStart) {
         EXPECT_LE(players - 1, in_play) << "a match that cannot end";
         bool all_home = players - 1 == in_play;
         EXPECT_EQ(caption, all_home ? "all home" : "colours");
-        if (all_home) EXPECT_EQ(in_play, previous_colours) << "the same colours as the count before it";
+        if (all_home) {
+          EXPECT_EQ(in_play, previous_colours) << "the same colours as the count before it";
+        }
         previous_colours = in_play;
       }
     }

@@ -151,8 +151,9 @@ void startup(int runs) {
 
 struct Case { const char* scene; int players; };
 
-void matches(int seeds) {
-  std::printf("whole autoplayed matches (pass and play, seeds 1..%d): simulated s per s of process CPU time\n", seeds);
+void matches(int seeds, int runs) {
+  std::printf("whole autoplayed matches (pass and play, seeds 1..%d, median of %d runs each): simulated s per s of "
+              "process CPU time\n", seeds, runs);
   std::vector<Case> cases;
   for (const char* s : {"ludo", "ludon", "ludos", "ludosh", "ludogol2"})
     for (int n : {2, 4, 5}) cases.push_back({s, n});
@@ -161,15 +162,25 @@ void matches(int seeds) {
   double worst = 1e18, ludo4 = 0;
   std::string worst_name;
   for (const Case& c : cases) {
-    std::vector<double> ratio;
+    // The seeds' matches together: simulated seconds over the median CPU time of each.
+    double sim_total = 0, cpu_total = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
-      Run r = run({"--headless", "--data-dir", g_data, "--scene", c.scene, "--players", std::to_string(c.players),
-                   "--mode", "pass", "--autoplay", "--seed", std::to_string(seed), "--until-scene", "ludowin",
-                   "--max-seconds", "7200", "--json"});
-      auto sim = json_number(r.out, "sim_seconds");
-      if (r.ok && sim && r.cpu > 0) ratio.push_back(*sim / r.cpu);
+      std::vector<double> cpu;
+      double sim = 0;
+      for (int i = 0; i < runs; ++i) {
+        Run r = run({"--headless", "--data-dir", g_data, "--scene", c.scene, "--players", std::to_string(c.players),
+                     "--mode", "pass", "--autoplay", "--seed", std::to_string(seed), "--until-scene", "ludowin",
+                     "--max-seconds", "7200", "--json"});
+        auto s = json_number(r.out, "sim_seconds");
+        if (!r.ok || !s || r.cpu <= 0) continue;
+        sim = *s;
+        cpu.push_back(r.cpu);
+      }
+      if (cpu.empty()) continue;
+      sim_total += sim;
+      cpu_total += median(cpu);
     }
-    double m = median(ratio);
+    double m = cpu_total > 0 ? sim_total / cpu_total : 0;
     std::string name = std::string(c.scene) + " " + std::to_string(c.players) + " players";
     std::printf("    %-20s %6.0fx\n", name.c_str(), m);
     if (m < worst) worst = m, worst_name = name;
@@ -270,7 +281,7 @@ int main(int argc, char** argv) {
     if (CPU_ISSET(i, &set)) g_cpu = i;
   std::printf("ludo speed goals (%s; pinned to processor %d)\n", g_program.c_str(), g_cpu);
   startup(quick ? 5 : 21);
-  matches(quick ? 1 : 3);
+  matches(quick ? 1 : 3, quick ? 1 : 3);
   offscreen(quick ? 1 : 3);
   window(quick ? 8 : 20);
   std::string rm = "rm -rf '" + g_data + "'";

@@ -9,6 +9,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -52,6 +54,22 @@ void keep_libraries_loaded() {
       &names);
   for (const std::string& n : names) dlopen(n.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
+}
+
+// Whether an OpenGL renderer's drawing is done by a software rasteriser (Mesa's llvmpipe,
+// softpipe or swrast).
+bool gl_is_emulated(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kRendererName = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = get ? get(kRendererName) : nullptr;
+  if (!name) return false;
+  std::string n(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -117,6 +135,14 @@ struct DesktopBackend::Impl {
       SDL_SetWindowMinimumSize(window, std::max(1, opt.width / 4), std::max(1, opt.height / 4));
       Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
       renderer = SDL_CreateRenderer(window, -1, flags);
+      if (renderer && gl_is_emulated(renderer)) {
+        // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more
+        // than drawing straight into the window's memory: use the software renderer.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // And the window's memory shown as such, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) fail("no renderer");
     }

@@ -1,16 +1,34 @@
+// Every scene of the game, registered in one place.
 #include "scenes/catalogue.hpp"
 
-#include "scenes/flow_kit.hpp"
-#include "scenes/registry.hpp"
+#include "common/types.hpp"
+#include "scenes/boards/autoplay.hpp"
+#include "scenes/boards/four_colour.hpp"
+#include "scenes/boards/kit.hpp"
+#include "scenes/boards/six_colour.hpp"
+#include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
 
 namespace ludo {
 
 void register_scenes(eng::World& w, GameHooks& hooks) {
-  register_four_colour_boards(w, hooks);
-  register_six_colour_boards(w, hooks);
-  register_flow_scenes(w, hooks);
-  register_other_scenes(w, hooks);
+  // Boards.
+  register_four_colour_boards(w);  // "ludo", "ludon", "ludos", "ludosh", "ludogol2"
+  kit::add_board_scene(w, scene::kBoardGol6, boards6::build_ludogol);
+  kit::add_board_scene(w, scene::kBoardSnake, boards6::build_snk);
+  // The main road: the opening scene, the menu, the winner screen.
+  w.add_scene(screens::kSplash, screens::build_splash);
+  w.add_scene(scene::kMenu, screens::build_menu);
+  w.add_scene(scene::kWinner, screens::build_winner);
+  // The other screens.
+  w.add_scene(scene::kSubmenu, screens::build_online_menu);
+  w.add_scene(scene::kOnlineFake, screens::build_table);
+  w.add_scene(scene::kOnline, screens::build_online_match);
+  w.add_scene(scene::kFakeBoard, screens::build_seats);
+  w.add_scene(scene::kSix, screens::build_settings);
+  w.add_scene(scene::kSeats, screens::build_seat_winner);
+
+  hooks.set_autoplay = [&w](bool on) { Autoplay::install(w).set_on(on); };
   hooks.persistent_json = []() -> std::optional<std::string> {
     if (admob* a = admob::adinstance.get()) return persistent_json(a);
     return std::nullopt;
@@ -22,6 +40,6 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   };
 }
 
-const char* opening_scene() { return flow::kSplash; }
+const char* opening_scene() { return screens::kSplash; }
 
 }  // namespace ludo

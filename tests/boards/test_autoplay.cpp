@@ -2,7 +2,7 @@
 
 #include "boards/harness.hpp"
 #include "eng/touch.hpp"
-#include "scenes/autoplay.hpp"
+#include "scenes/boards/autoplay.hpp"
 
 namespace {
 

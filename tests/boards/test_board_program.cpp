@@ -5,7 +5,7 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "boards/harness.hpp"
-#include "scenes/autoplay.hpp"
+#include "scenes/boards/autoplay.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "boards/harness.hpp"
 #include "eng/touch.hpp"
 #include "eng/view.hpp"
-#include "scenes/scene_check.hpp"
+#include "scenes/boards/scene_check.hpp"
 #include "turn/admob.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "eng/view.hpp"
 #include "harness.hpp"
 #include "layouts/square_layout.hpp"
+#include "scenes/boards/kit.hpp"
+#include "scenes/kit/ui.hpp"
 #include "turn/piece_base.hpp"
-#include "scenes/board_common.hpp"
-#include "scenes/ui_kit.hpp"
 
 namespace {
 

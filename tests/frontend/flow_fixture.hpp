@@ -9,7 +9,7 @@
 #include "common/types.hpp"
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
-#include "scenes/flow_kit.hpp"
+#include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
 
 namespace flowfx {
@@ -22,8 +22,8 @@ struct Flow {
     world.ads().load_seconds = ad_load_seconds;
     world.settings().set(ludo::key::kTerms, 1);  // the terms were accepted on an earlier run
     world.add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = ludo::scene::kBoard2; });
-    world.add_scene(ludo::scene::kMenu, ludo::flow::build_menu);
-    world.add_scene(ludo::scene::kWinner, ludo::flow::build_winner);
+    world.add_scene(ludo::scene::kMenu, ludo::screens::build_menu);
+    world.add_scene(ludo::scene::kWinner, ludo::screens::build_winner);
     for (const char* s : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
       world.add_scene(s, [](eng::World& w) { w.make("board stand-in"); });
   }

@@ -1,7 +1,7 @@
 // The interface kit's buttons: pointer feedback and clicks.
 #include <gtest/gtest.h>
 
-#include "scenes/ui_kit.hpp"
+#include "scenes/kit/ui.hpp"
 
 namespace {
 

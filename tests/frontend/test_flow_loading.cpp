@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frontend/loading.hpp"
-#include "scenes/ui_kit.hpp"
+#include "scenes/kit/ui.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "eng/desktop/desktop_backend.hpp"
 #include "eng/world.hpp"
-#include "scenes/board_kit.hpp"
-#include "scenes/flow_kit.hpp"
-#include "scenes/ui_kit.hpp"
 #include "png_pixels.hpp"
+#include "scenes/boards/kit.hpp"
+#include "scenes/kit/ui.hpp"
+#include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
 
 namespace {
@@ -47,8 +47,8 @@ struct Screens {
     world = std::make_unique<eng::World>(*backend);
     world->settings().set("terms", 1);  // the terms were accepted on an earlier run
     world->add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = "ludo"; });
-    world->add_scene("menu", ludo::flow::build_menu);
-    world->add_scene("ludowin", ludo::flow::build_winner);
+    world->add_scene("menu", ludo::screens::build_menu);
+    world->add_scene("ludowin", ludo::screens::build_winner);
     world->open_scene("boot");
     world->run_frame(1.0 / 60, 0);
     fs::create_directories(dir);

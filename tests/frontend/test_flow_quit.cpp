@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "frontend/quit_dialog.hpp"
-#include "scenes/board_kit.hpp"
-#include "scenes/ui_kit.hpp"
+#include "scenes/boards/kit.hpp"
+#include "scenes/kit/ui.hpp"
 #include "tests/frontend/flow_fixture.hpp"
 
 namespace {

@@ -128,7 +128,7 @@ TEST(FrontOnline, CoinTotalFollowsTheStoredValue) {
 
 #include "frontend/loading.hpp"
 #include "frontend/seat_winner.hpp"
-#include "scenes/ui_kit.hpp"
+#include "scenes/kit/ui.hpp"
 #include "turn/admob.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "layouts/square_layout.hpp"
 #include "pieces4/piece4.hpp"
-#include "scenes/board_kit.hpp"
+#include "scenes/boards/kit.hpp"
 
 namespace {
 

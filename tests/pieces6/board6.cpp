@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/types.hpp"
-#include "scenes/boards6.hpp"
+#include "scenes/boards/six_colour.hpp"
 
 namespace p6fx {
 

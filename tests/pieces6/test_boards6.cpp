@@ -5,7 +5,7 @@
 #include <set>
 
 #include "pieces6/piece6.hpp"
-#include "scenes/boards6.hpp"
+#include "scenes/boards/six_colour.hpp"
 #include "turn/admob.hpp"
 #include "turn/dice.hpp"
 #include "turn/ludomanager.hpp"

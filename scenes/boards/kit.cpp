@@ -1,0 +1,613 @@
+#include "scenes/boards/kit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <type_traits>
+
+#include "eng/synth.hpp"
+#include "eng/touch.hpp"
+#include "eng/ui.hpp"
+#include "eng/view.hpp"
+#include "pieces4/piece4.hpp"
+#include "pieces6/piece6.hpp"
+#include "scenes/boards/scene_check.hpp"
+#include "scenes/kit/ui.hpp"
+#include "turn/admob.hpp"
+
+namespace ludo::kit {
+
+namespace {
+
+using eng::Colour;
+using eng::Vec2;
+using eng::Vec3;
+
+Colour rgb(int hex, float a = 1) {
+  return {float((hex >> 16) & 255) / 255.f, float((hex >> 8) & 255) / 255.f, float(hex & 255) / 255.f, a};
+}
+
+std::string letters(ludo::Colour c) { return std::string(letter(c)); }
+
+// Screen pixels of a world point under the board's camera (the view is the board's width wide).
+struct View {
+  Vec2 screen;
+  float width, raise;
+  Vec2 px(Vec2 world) const {
+    float ppu = screen.x / width;
+    return {screen.x * 0.5f + world.x * ppu, screen.y * 0.5f + (world.y - raise) * ppu};
+  }
+  float ppu() const { return screen.x / width; }
+};
+
+// A rectangle of the interface, in pixels from the screen's lower-left corner.
+eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec2 lo, Vec2 hi) {
+  auto& n = w.make(name, &parent);
+  n.add<eng::UiRect>(Vec2{0}, Vec2{0}, lo, hi);
+  return n;
+}
+
+// Keeps the remaining-steps labels of the pieces readable: the label in the
+// piece's tree holds the text, a twin on the canvas shows it above the piece.
+class StepsMirror : public eng::Script {
+ public:
+  const char* kind() const override { return "steps labels"; }
+  struct Pair {
+    eng::Ref<eng::Node> piece;
+    eng::Ref<eng::UiLabel> source;
+    eng::Ref<eng::Node> twin;
+  };
+  std::vector<Pair> pairs;
+  float lift = 0.3f;  // world units above the piece
+
+  void after_frame() override {
+    if (!world().backend().draws()) return;  // only there to be seen
+    eng::Camera* cam = world().main_camera();
+    const Vec3 origin = node().position();  // the twins are the canvas's children
+    for (auto& p : pairs) {
+      eng::Node* piece = p.piece.get();
+      eng::UiLabel* src = p.source.get();
+      eng::Node* twin = p.twin.get();
+      if (!twin) continue;
+      bool show = piece && src && cam && piece->is_active() && !src->text().empty();
+      twin->set_active(show);
+      if (!show) continue;
+      eng::Node* root = tree::sprite_root(*piece);
+      Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
+      Vec3 s = cam->to_screen(at);
+      twin->set_local_position({s.x - origin.x, s.y - origin.y, 0});
+      if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
+    }
+  }
+};
+
+// Refreshes the auto-roll switch texts of the player panels.
+class PanelSwitches : public eng::Script {
+ public:
+  const char* kind() const override { return "panel switches"; }
+  eng::Ref<DiceController> dice;
+  std::vector<std::pair<ludo::Colour, eng::Ref<eng::UiLabel>>> labels;
+  void each_frame() override {
+    DiceController* d = dice.get();
+    if (!d) return;
+    for (auto& [c, ref] : labels) {
+      eng::UiLabel* l = ref.get();
+      const char* want = d->auto_roll(c) ? "AUTO" : "TAP";
+      if (l && l->text() != want) l->set_text(want);
+    }
+  }
+};
+
+// The sprite root's local position at home, on the piece classes that keep it.
+template <class T>
+void set_last(T* p, Vec3 v) {
+  if constexpr (requires { p->mylastpos = v; })
+    if (p) p->mylastpos = v;
+}
+void set_home_offset(PieceBase& pc, Vec3 v) {
+  set_last(dynamic_cast<Piece4*>(&pc), v);
+  set_last(dynamic_cast<Piece6*>(&pc), v);
+}
+
+eng::ClipRef clip(const std::string& name) {
+  using eng::synth::Part;
+  using eng::synth::Wave;
+  if (name == "roll")
+    return eng::synth::make(name, {{Wave::Noise, 0, 0, 0.05f, 0.35f, 0.002f, 9},
+                                   {Wave::Noise, 0, 0, 0.05f, 0.3f, 0.002f, 9, 0.07f},
+                                   {Wave::Noise, 0, 0, 0.06f, 0.25f, 0.002f, 9, 0.15f},
+                                   {Wave::Triangle, 300, 220, 0.08f, 0.2f, 0.002f, 8, 0.24f}});
+  if (name == "myturn")
+    return eng::synth::make(name, {{Wave::Sine, 660, 660, 0.16f, 0.35f, 0.005f, 5},
+                                   {Wave::Sine, 880, 880, 0.3f, 0.35f, 0.005f, 5}});
+  if (name == "forward") return eng::synth::make(name, {{Wave::Triangle, 520, 760, 0.07f, 0.4f, 0.002f, 7}});
+  if (name == "backward") return eng::synth::make(name, {{Wave::Triangle, 700, 240, 0.28f, 0.35f, 0.004f, 4}});
+  if (name == "katta")
+    return eng::synth::make(name, {{Wave::Square, 440, 440, 0.08f, 0.25f, 0.002f, 6},
+                                   {Wave::Square, 587, 587, 0.14f, 0.25f, 0.002f, 6}});
+  // win
+  return eng::synth::make(name, {{Wave::Sine, 523, 523, 0.12f, 0.35f, 0.004f, 3},
+                                 {Wave::Sine, 659, 659, 0.12f, 0.35f, 0.004f, 3},
+                                 {Wave::Sine, 784, 784, 0.12f, 0.35f, 0.004f, 3},
+                                 {Wave::Sine, 1047, 1047, 0.45f, 0.4f, 0.004f, 4}});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- colours
+
+const ColourLook& look(ludo::Colour c) {
+  // Hues a colour-blind player can still tell apart by lightness, each with its own shape.
+  static const ColourLook looks[6] = {
+      {rgb(0x1f64c8), rgb(0x0f3a7a), rgb(0xcfe0f8), "mark_circle"},    // blue
+      {rgb(0xd8431c), rgb(0x84240b), rgb(0xf9d5c8), "mark_diamond"},   // red (vermilion)
+      {rgb(0x0f9b6c), rgb(0x075c3f), rgb(0xc8eedd), "mark_triangle"},  // green (bluish)
+      {rgb(0xf3c81a), rgb(0x8e7105), rgb(0xfcf0c0), "mark_square"},    // yellow
+      {rgb(0xee8a00), rgb(0x8a4e00), rgb(0xfde2bd), "mark_hexagon"},   // orange
+      {rgb(0x8a55cc), rgb(0x4d2a7a), rgb(0xe6d8f6), "mark_cross"},     // violet
+  };
+  return looks[static_cast<int>(c)];
+}
+
+Colour mix(Colour a, Colour b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+eng::Vec3 dice_corner(const std::string& scene, ludo::Colour c) {
+  const int i = static_cast<int>(c);  // b r g y o v
+  static const Vec3 ring6[6] = {{0, -0.35f, -5}, {0, 0.35f, -5},       {-0.35f, 0.15f, -5},
+                                {0.35f, -0.15f, -5}, {-0.35f, -0.15f, -5}, {0.35f, 0.15f, -5}};
+  static const Vec3 row6[6] = {{-0.52f, -4, -5}, {0, -4, -5}, {0.52f, -4, -5}, {1.04f, -4, -5}, {1.56f, -4, -5}, {2.08f, -4, -5}};
+  static const Vec3 four[4] = {{-1.6f, -3.3f, -5}, {1.6f, 3.3f, -5}, {-1.6f, 3.3f, -5}, {1.6f, -3.3f, -5}};
+  if (scene == scene::kBoardGol6) return ring6[i];
+  if (scene == scene::kBoardSnake) return row6[i];
+  return i < 4 ? four[i] : Vec3(0);
+}
+
+namespace {
+// One set's classes in the order blue, red, green, yellow, orange, violet (four-colour sets have no O, V).
+template <class B, class R, class G, class Y, class O = void, class V = void>
+PieceBase& add_of(eng::Node& n, ludo::Colour c) {
+  switch (c) {
+    case ludo::Colour::Blue: return n.add<B>();
+    case ludo::Colour::Red: return n.add<R>();
+    case ludo::Colour::Green: return n.add<G>();
+    case ludo::Colour::Yellow: return n.add<Y>();
+    case ludo::Colour::Orange:
+      if constexpr (!std::is_void_v<O>) return n.add<O>();
+      break;
+    case ludo::Colour::Violet:
+      if constexpr (!std::is_void_v<V>) return n.add<V>();
+      break;
+  }
+  throw std::logic_error("no piece class for that colour on that board set");
+}
+}  // namespace
+
+PieceBase& add_piece_class(eng::Node& n, BoardSet set, ludo::Colour c) {
+  switch (set) {
+    case BoardSet::S2: return add_of<sbl2, sre2, sgr2, sye2>(n, c);
+    case BoardSet::S2n: return add_of<sbl2n, sre2n, sgr2n, sye2n>(n, c);
+    case BoardSet::S2s: return add_of<sbl2s, sre2s, sgr2s, sye2s>(n, c);
+    case BoardSet::S2sh: return add_of<sbl2sh, sre2sh, sgr2sh, sye2sh>(n, c);
+    case BoardSet::S2gol: return add_of<sbl2gol, sre2gol, sgr2gol, sye2gol>(n, c);
+    case BoardSet::Gol: return add_of<sbgol, srgol, sggol, sygol, sogol, svgol>(n, c);
+    case BoardSet::LsGol: return add_of<lsbgol, lsrgol, lsggol, lsygol, lsogol, lsvgol>(n, c);
+  }
+  throw std::logic_error("no such board set");
+}
+
+DiceController& add_dice_class(eng::Node& n, BoardSet s) {
+  switch (s) {
+    case BoardSet::S2: return n.add<sbd2>();
+    case BoardSet::S2n: return n.add<sbd2n>();
+    case BoardSet::S2s: return n.add<sbd2s>();
+    case BoardSet::S2sh: return n.add<sbd2sh>();
+    case BoardSet::S2gol: return n.add<sbd2gol>();
+    case BoardSet::Gol: return n.add<sbdgol>();
+    case BoardSet::LsGol: return n.add<lsbdgol>();
+  }
+  return n.add<sbd2>();
+}
+
+eng::Vec2 grid_point(float i, float j, int n, float cell) {
+  float mid = float(n - 1) * 0.5f;
+  return {(i - mid) * cell, (j - mid) * cell};
+}
+
+// ---------------------------------------------------------------- the kit
+
+BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::move(design)) {
+  b_.world = w_;
+  b_.scene = design_.scene;
+  b_.set = design_.set;
+  b_.board_width = design_.board_width;
+  make_camera();
+  make_manager();
+}
+
+void BoardKit::make_camera() {
+  // Centred on the board; the board's camera fit (a dressing) sizes the view to the
+  // board's width and raises it by camera_raise, which the interface layout assumes.
+  auto& cam = w_->make("Main Camera");
+  cam.set_position({0, 0, -10});
+  auto& c = cam.add<eng::Camera>();
+  Vec2 s = w_->screen();
+  c.half_height = design_.board_width * s.y / s.x * 0.5f;
+  c.background = design_.background;
+  b_.camera = &cam;
+
+  auto& canvas = w_->make("Canvas");
+  canvas.add<eng::Canvas>();
+  b_.canvas = &canvas;
+}
+
+void BoardKit::make_manager() {
+  auto& mn = w_->make("ludomanager");
+  mgr_ = &mn.add<ludomanager>();
+  b_.manager = &mn;
+  auto& aud = w_->make("aud");
+  mgr_->aud = &aud.add<eng::SoundSource>();
+  auto& aud2 = w_->make("aud2");
+  mgr_->aud2 = &aud2.add<eng::SoundSource>();
+  mgr_->roll = clip("roll");
+  mgr_->myturn = clip("myturn");
+  mgr_->forward = clip("forward");
+  mgr_->backward = clip("backward");
+  mgr_->win = clip("win");
+  mgr_->katta = clip("katta");
+  // Scene values of the corners nothing on a four-colour board reads.
+  mgr_->opos = {9, 9, -5};
+  mgr_->vpos = {-9, 9, -5};
+}
+
+eng::Node& BoardKit::picture(const std::string& name, const std::string& image, Vec2 at, Vec2 size, Colour tint,
+                             int ord, float degrees) {
+  auto& n = w_->make(name);
+  n.set_position({at.x, at.y, 0});
+  if (degrees != 0) n.set_rotation(eng::euler_deg({0, 0, degrees}));
+  auto& s = n.add<eng::SpriteView>(image, size, ord);
+  s.set_colour(tint);
+  return n;
+}
+
+eng::Node& BoardKit::plate(const std::string& image, Colour tint) {
+  auto& n = picture("board", image, {0, 0}, {design_.board_width, design_.board_width}, tint, order::kPlate);
+  b_.board = &n;
+  return n;
+}
+
+eng::Node& BoardKit::square(const std::string& name, Vec2 at, float size, Colour tint, const std::string& image,
+                            float degrees) {
+  auto& n = w_->make(name);
+  n.set_position({at.x, at.y, 0});
+  if (!image.empty()) {
+    if (degrees != 0) n.set_rotation(eng::euler_deg({0, 0, degrees}));
+    n.add<eng::SpriteView>(image, Vec2(size), order::kSquare).set_colour(tint);
+  }
+  b_.squares.push_back(&n);
+  return n;
+}
+
+void BoardKit::set_path(ludo::Colour c, std::vector<eng::Node*> path) {
+  auto& list = mgr_->path(c);
+  list.clear();
+  for (eng::Node* n : path) list.push_back(n);
+  b_.paths[static_cast<int>(c)] = std::move(path);
+}
+
+const std::vector<eng::Node*>& BoardKit::path(ludo::Colour c) const { return b_.paths[static_cast<int>(c)]; }
+
+eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offset) {
+  const ColourLook& lk = look(c);
+  const float sz = design_.piece_size;
+  const bool set2_orders = design_.set == BoardSet::S2 || design_.set == BoardSet::LsGol;
+  // Drawing orders as the highlight writes them, so nothing jumps on the first offer.
+  const int base = set2_orders ? 1 - 5 * index : 1;
+  const int ring_order = set2_orders ? -15 : 0;
+
+  auto& p = w_->make(letters(c) + std::to_string(index + 1));
+  p.set_position({yard.x, yard.y, 0});
+  p.set_local_scale(design_.piece_scale);
+
+  auto& z = w_->make("z", &p);
+  z.set_local_scale(design_.root_scale);
+  z.add<eng::SpriteView>("piece_shadow", Vec2(sz), base);
+
+  auto& ring = w_->make("ring", &z);
+  ring.add<eng::SpriteView>("ring", Vec2(sz * 1.3f), ring_order).set_colour(rgb(0xfff4b0));
+  ring.set_active(false);
+
+  // The badge in the colour's shape, always shown.
+  auto& z1 = w_->make("z1", &z);
+  z1.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.92f), base + 1).set_colour(lk.main);
+  auto& trail = w_->make("trail", &z1);
+  auto& tv = trail.add<eng::TrailView>();
+  tv.start_colour = mix(lk.light, lk.main, 0.3f);
+  tv.end_colour = {lk.main.r, lk.main.g, lk.main.b, 0};
+  tv.width = sz * design_.piece_scale * design_.root_scale * 0.35f;
+  tv.lifetime = 0.35f;
+  tv.order = base;
+  tv.set_enabled(false);
+
+  // Look A: the pawn with its mark; B: the pawn alone; C: the flat token.
+  auto& z11 = w_->make("z11", &z1);
+  z11.set_local_position({0, sz * 0.06f, 0});
+  z11.add<eng::SpriteView>("pawn", Vec2(sz * 0.82f), base + 2).set_colour(lk.main);
+  auto& z110 = w_->make("z110", &z11);
+  z110.set_local_position({0, sz * 0.2f, 0});
+  z110.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.26f), base + 3);
+  auto& z12 = w_->make("z12", &z1);
+  z12.add<eng::SpriteView>("token", Vec2(sz * 0.8f), base + 2).set_colour(lk.main);
+  auto& z12m = w_->make("z12 mark", &z12);
+  // Above every order the square layouts and highlights give a piece's layers, so that
+  // the mark stays over its token wherever the token is lifted.
+  z12m.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.34f), order::kTokenMark);
+  z12.set_active(false);
+
+  if (design_.steps_label) {
+    auto& holder = w_->make("label", &z);
+    auto& t = w_->make("t", &holder);
+    t.add<eng::UiLabel>("", 22.f).bold = true;
+  }
+
+  float edge = design_.collider / design_.piece_scale;
+  eng::Collider* col = nullptr;
+  if (six_colour(design_.set))
+    col = &p.add<eng::CircleArea>(edge * 0.5f);
+  else
+    col = &p.add<eng::BoxArea>(Vec3(edge, edge, edge));
+  col->set_enabled(false);
+
+  PieceBase& pc = add_piece_class(p, design_.set, c);
+  pc.cwaypt = 0;
+  pc.amichose = false;
+  set_home_offset(pc, home_offset);
+  mgr_->list(c).push_back(&p);
+  pieces_[static_cast<int>(c)].push_back(&p);
+  b_.pieces[static_cast<int>(c)].push_back(&p);
+  return p;
+}
+
+void BoardKit::yard(ludo::Colour c, Vec2 centre, float size, const std::array<Vec2, 4>& spots, float well) {
+  const ColourLook& lk = look(c);
+  std::string l = letters(c);
+  picture("yard " + l, "yard", centre, Vec2(size), lk.main, order::kArea);
+  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), mix(lk.light, Colour{1, 1, 1, 1}, 0.3f),
+          order::kArea + 1);
+  for (int i = 0; i < 4; ++i)
+    picture("yard well " + l + std::to_string(i + 1), "well", spots[static_cast<std::size_t>(i)], Vec2(well),
+            lk.light, order::kArea + 2);
+}
+
+void BoardKit::safe_mark(Vec2 at, float size) {
+  picture("safe", "safe_star", at, Vec2(size), rgb(0x5c6673), order::kMark);
+}
+
+void BoardKit::start_mark(ludo::Colour c, Vec2 at, Vec2 dir, float size) {
+  float deg = std::atan2(dir.y, dir.x) * 57.29578f;
+  picture("start " + letters(c), "start_arrow", at, Vec2(size), look(c).dark, order::kMark, deg);
+}
+
+void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
+  Colour t = look(c).dark;
+  t.a = alpha;
+  picture("shape " + letters(c), look(c).shape, at, Vec2(size), t, order::kMark);
+}
+
+void BoardKit::make_dice() {
+  auto& d = w_->make("bd");
+  d.set_position(dice_corner(design_.scene, design_.opening));
+  auto& ctl = add_dice_class(d, design_.set);
+  d.set_local_scale(ctl.traits().rest_scale);
+  d.add<eng::DiceMesh>();
+  d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
+  ctl.bbb = 0;
+  dice_ = &ctl;
+  mgr_->bd = &d;
+  b_.dice = &d;
+}
+
+eng::Vec2 BoardKit::screen_point(Vec2 world) const {
+  const View view{w_->screen(), design_.board_width, design_.camera_raise};
+  return view.px(world);
+}
+
+void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
+  const ColourLook& lk = look(c);
+  const std::string l = letters(c);
+  eng::Node& canvas = *b_.canvas;
+  if (dice_->traits().progress == DiceTraits::Progress::None) return;
+  auto& lab = ui_box(*w_, l + "p", canvas, {lo.x, lo.y + 12}, {lo.x + width, lo.y + 42});
+  auto& t = lab.add<eng::UiLabel>("0%", 24.f);
+  t.bold = true;
+  t.set_colour(lk.dark);
+  t.align = eng::TextAlign::Left;
+  dice_->label(c) = &t;
+  if (dice_->traits().progress != DiceTraits::Progress::BarsAndLabels) return;
+  auto& back = ui_box(*w_, l + "bar back", canvas, lo, {lo.x + width, lo.y + 10});
+  back.add<eng::UiPicture>("", rgb(0x000000, 0.15f)).corner = 5;
+  auto& bar = ui_box(*w_, l + "img", canvas, lo, {lo.x + width, lo.y + 10});
+  auto& pic = bar.add<eng::UiPicture>("", lk.main);
+  pic.corner = 5;
+  pic.set_fill(0);
+  dice_->bar(c) = &pic;
+}
+
+void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
+  eng::Node& canvas = *b_.canvas;
+  const std::string l = letters(c);
+  float tx = lo.x;
+  for (ludo::Colour v : design_.colours) {
+    if (v == c) continue;
+    eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
+    if (!slot) continue;
+    std::string name = l + letters(v) + "t";
+    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
+    chip.add<eng::UiPicture>(look(v).shape, look(v).main);
+    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y}, {tx + step, lo.y + 23});
+    auto& tl = tn.add<eng::UiLabel>("0", 17.f);
+    tl.align = eng::TextAlign::Left;
+    tl.set_colour(rgb(0x2b2f36));
+    *slot = &tl;
+    tx += step;
+  }
+}
+
+void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
+  eng::Node& canvas = *b_.canvas;
+  auto* switches = canvas.find<PanelSwitches>();
+  if (!switches) {
+    switches = &canvas.add<PanelSwitches>();
+    switches->dice = dice_;
+  }
+  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + 46, lo.y + 22});
+  sw.add<eng::UiPicture>("", look(c).dark).corner = 11;
+  auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
+  st.bold = true;
+  eng::Ref<DiceController> dref(dice_);
+  sw.add<eng::UiButton>().clicked.add([dref, c] {
+    DiceController* d = dref.get();
+    if (!d) return;
+    switch (c) {
+      case ludo::Colour::Blue: d->toglb(); break;
+      case ludo::Colour::Red: d->toglr(); break;
+      case ludo::Colour::Green: d->toglg(); break;
+      case ludo::Colour::Yellow: d->togly(); break;
+      case ludo::Colour::Orange: d->toglo(); break;
+      case ludo::Colour::Violet: d->toglv(); break;
+    }
+  });
+  switches->labels.push_back({c, eng::Ref<eng::UiLabel>(&st)});
+}
+
+void BoardKit::look_buttons(Vec2 lo) {
+  eng::Node& canvas = *b_.canvas;
+  // The match manager's look switch with its indicator.
+  auto& looks = ui_box(*w_, "looks button", canvas, {lo.x + 60, lo.y}, {lo.x + 114, lo.y + 54});
+  looks.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
+  eng::Ref<ludomanager> mref(mgr_);
+  const bool six = six_colour(design_.set);
+  looks.add<eng::UiButton>().clicked.add([mref, six] {
+    if (ludomanager* m = mref.get()) six ? m->changeToken2() : m->changeToken();
+  });
+  auto& token = w_->make("token2", &looks);
+  token.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-20, -22}, Vec2{20, 22});
+  token.add<eng::UiPicture>("pawn", rgb(0xeef0f3));
+  auto& token_mark = w_->make("token2 mark", &token);
+  token_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-6, 2}, Vec2{6, 14});
+  token_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
+  mgr_->token2 = &token;
+  // The dice's own look switch, on the sets that have one.
+  if (dice_->traits().looks == DiceTraits::Looks::None) return;
+  auto& style = ui_box(*w_, "style button", canvas, lo, {lo.x + 54, lo.y + 54});
+  style.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
+  auto& icon = w_->make("style icon", &style);
+  icon.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-17, -17}, Vec2{17, 17});
+  icon.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  eng::Ref<DiceController> dref(dice_);
+  style.add<eng::UiButton>().clicked.add([dref] {
+    if (DiceController* d = dref.get()) d->changeToken();
+  });
+}
+
+constexpr float kPanelWidth = 2.1f;
+
+void BoardKit::make_panels() {
+  const Vec2 screen = w_->screen();
+  // The look switches at the right of the top row, under the advert strip.
+  look_buttons({screen.x - 124, screen.y - ui::banner_height(screen) - 82});
+  if (!design_.player_panels) return;
+  const float ppu = screen.x / design_.board_width;
+  for (ludo::Colour c : design_.colours) {
+    const ColourLook& lk = look(c);
+    const std::string l = letters(c);
+    const Vec3 corner = dice_corner(design_.scene, c);
+    const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
+    // The panel behind the dice spot, in the world so that the dice stands in front of it.
+    // Narrow enough that the two panels of a row leave a gap in the middle.
+    picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {kPanelWidth, 0.9f},
+            mix(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
+    picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
+    picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
+            order::kPanel + 1);
+    // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
+    const Vec2 dpx = screen_point({corner.x, corner.y});
+    // They end short of the panel's inner edge.
+    const float inner = screen_point({corner.x + side * (0.5f + kPanelWidth * 0.5f), corner.y}).x;
+    const float width = std::min(124.f, std::abs(inner - dpx.x) - 0.4f * ppu - 10.f);
+    const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
+    progress_ui(c, {x0, dpx.y - 6}, width);
+    tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
+    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
+  }
+}
+
+void BoardKit::make_steps_mirror() {
+  if (!design_.steps_label) return;
+  eng::Node& canvas = *b_.canvas;
+  auto& mirror = canvas.add<StepsMirror>();
+  mirror.lift = design_.piece_size * design_.piece_scale * design_.root_scale * 0.5f;
+  for (auto& list : pieces_)
+    for (eng::Node* p : list) {
+      eng::Node* t = tree::steps_label(*p);
+      auto& twin = w_->make(p->name() + " steps", &canvas);
+      twin.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-13, -10}, Vec2{13, 10}).blocks_taps = false;
+      twin.add<eng::UiPicture>("", rgb(0x1d232d, 0.8f)).corner = 9;
+      twin.add<eng::UiLabel>("", 15.f).bold = true;
+      twin.set_active(false);
+      mirror.pairs.push_back({p, t ? t->find<eng::UiLabel>() : nullptr, &twin});
+    }
+}
+
+void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
+  make_dice();
+  // Home sparkles on each colour's home square.
+  for (ludo::Colour c : {ludo::Colour::Blue, ludo::Colour::Green, ludo::Colour::Red, ludo::Colour::Yellow}) {
+    auto& sp = w_->make(letters(c) + "ps");
+    const auto& p = path(c);
+    Vec3 at = p.empty() ? Vec3(0) : p.back()->position();
+    sp.set_position({at.x, at.y, -1});
+    auto& fx = sp.add<eng::SparkEffect>();
+    fx.colour = mix(look(c).main, Colour{1, 1, 1, 1}, 0.35f);
+    fx.count = 28;
+    fx.size = 0.07f;
+    by_colour(c, mgr_->bps, mgr_->rps, mgr_->gps, mgr_->yps, mgr_->yps, mgr_->yps) = &fx;
+  }
+  make_panels();
+  make_steps_mirror();
+  if (dressing) dressing(*this);
+  add_board_panels(b_);
+  add_board_extras(b_);
+  place_square_layouts(b_);
+  add_scene_check(*w_, design_.set);  // last, so that it runs after every other start
+}
+
+// ---------------------------------------------------------------- scenes
+
+namespace {
+// Loads the board once the persistent state exists, as the opening scene would.
+class OpenBoard : public eng::Script {
+ public:
+  explicit OpenBoard(std::string s) : scene(std::move(s)) {}
+  const char* kind() const override { return "open board"; }
+  std::string scene;
+  void started() override { world().request_scene(scene); }
+};
+}  // namespace
+
+void add_board_scene(eng::World& w, const std::string& name, std::function<void(eng::World&)> build) {
+  w.add_scene(name, [name, build](eng::World& world) {
+    if (!admob::adinstance.get()) {
+      world.make("admob").add<admob>().currentScene = name;
+      auto& cam = world.make("Main Camera");
+      cam.set_position({0, 0, -10});
+      cam.add<eng::Camera>().background = {0.13f, 0.16f, 0.22f, 1};
+      cam.add<OpenBoard>(name);
+      return;
+    }
+    build(world);
+  });
+}
+
+}  // namespace ludo::kit

@@ -1,0 +1,168 @@
+#pragma once
+// The kit every board scene is built with: camera, board picture, squares and
+// paths, yards, pieces with their object tree, the dice, the match manager with
+// its sounds, sparkles, tally texts and look indicator, and the player panels.
+// A builder makes a BoardKit, adds squares, paths, pieces and decoration, then
+// calls finish(), which wires the match manager and calls the dressing hooks.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/types.hpp"
+#include "eng/math.hpp"
+#include "eng/node.hpp"
+#include "eng/world.hpp"
+#include "turn/dice.hpp"
+#include "turn/ludomanager.hpp"
+#include "turn/piece_base.hpp"
+
+namespace ludo {
+
+// What a built board scene hands to the parts that dress it: the panels, the
+// extras (indicator, arrows, camera fit, themes) and the square layouts.
+// The board builders fill a BoardBuild and then call the three hooks in order.
+
+struct BoardBuild {
+  eng::World* world = nullptr;
+  std::string scene;              // "ludo", "ludon", ...
+  BoardSet set = BoardSet::S2;
+  eng::Node* camera = nullptr;    // the main camera object
+  eng::Node* canvas = nullptr;    // the screen-space canvas of the board's interface
+  eng::Node* board = nullptr;     // the board picture (its width is the board's width)
+  float board_width = 5.f;        // world units
+  eng::Node* manager = nullptr;   // the object with the match manager
+  eng::Node* dice = nullptr;      // `bd`
+  // Paths by colour (blue, red, green, yellow, orange, violet); empty for colours the set lacks.
+  std::array<std::vector<eng::Node*>, 6> paths;
+  std::vector<eng::Node*> squares;  // every distinct square object once
+  std::array<std::vector<eng::Node*>, 6> pieces;  // by colour, pieces 1 to 4
+};
+
+void add_board_panels(BoardBuild& b);      // quit dialog and loading panel
+void add_board_extras(BoardBuild& b);      // turn indicator, arrows, camera fit, themes, effects
+void place_square_layouts(BoardBuild& b);  // the square layouts on the board's squares
+
+}  // namespace ludo
+
+namespace ludo::kit {
+
+// How a colour looks: its hue, a darker and a lighter shade, and the shape that
+// tells it apart without the hue (piece bases, yards, start squares, panels).
+struct ColourLook {
+  eng::Colour main, dark, light;
+  const char* shape;  // sprite name: "mark_circle", "mark_diamond", ...
+};
+const ColourLook& look(Colour c);
+eng::Colour mix(eng::Colour a, eng::Colour b, float t);
+
+// The dice corner of colour c on a scene of that name, as the match manager sets it.
+eng::Vec3 dice_corner(const std::string& scene, Colour c);
+
+// The piece class of set s and colour c, added to n.
+PieceBase& add_piece_class(eng::Node& n, BoardSet s, Colour c);
+// The dice controller of set s (`sbd2` on set 2).
+DiceController& add_dice_class(eng::Node& n, BoardSet s);
+
+// Sorting orders of the board's layers; the pieces draw from -15 upwards.
+namespace order {
+inline constexpr int kPlate = -60;
+inline constexpr int kArea = -50;    // yards, home triangles, coloured fields
+inline constexpr int kSquare = -40;
+inline constexpr int kMark = -30;    // safe stars, start arrows, shapes on squares
+inline constexpr int kPanel = -55;   // player panels beside the dice spots
+inline constexpr int kTokenMark = 69;  // the shape on a look's token, over the lifted pieces
+}  // namespace order
+
+struct BoardDesign {
+  std::string scene;
+  BoardSet set = BoardSet::S2;
+  std::vector<Colour> colours{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
+  Colour opening = Colour::Blue;   // the dice starts on its corner
+  // The board picture's width, which the camera fit makes the screen's width: wide enough
+  // that the dice corners below the board and their panels stay on a 9:16 screen.
+  float board_width = 5.4f;
+  float camera_raise = 0.81f;      // how far the camera fit raises the view above the board
+  // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
+  // (world units at scale 1), and whether the tree has the remaining-steps label.
+  float piece_scale = 0.3f;
+  float root_scale = 1.5f;
+  float piece_size = 0.75f;
+  float collider = 1.1f;           // box edge, or twice the circle radius
+  bool steps_label = false;
+  // The four-colour player panels beside the dice corners; boards whose corners lie
+  // elsewhere turn them off and place progress_ui, tally_ui and auto_switch themselves.
+  bool player_panels = true;
+  eng::Colour background{0.13f, 0.16f, 0.22f, 1};
+};
+
+class BoardKit {
+ public:
+  BoardKit(eng::World& w, BoardDesign design);
+
+  eng::World& world() const { return *w_; }
+  const BoardDesign& design() const { return design_; }
+  BoardBuild& build() { return b_; }
+  ludomanager& manager() const { return *mgr_; }
+  DiceController& dice() const { return *dice_; }
+
+  // A plain picture at z 0 (decoration); never a child of a square.
+  eng::Node& picture(const std::string& name, const std::string& image, eng::Vec2 at, eng::Vec2 size,
+                     eng::Colour tint, int order, float degrees = 0);
+  // The board picture: its width is the board's width.
+  eng::Node& plate(const std::string& image, eng::Colour tint = {});
+
+  // A square at a world position, drawn as `image` tinted `tint` (an empty image draws nothing).
+  eng::Node& square(const std::string& name, eng::Vec2 at, float size, eng::Colour tint,
+                    const std::string& image = "square", float degrees = 0);
+  void set_path(Colour c, std::vector<eng::Node*> path);
+  const std::vector<eng::Node*>& path(Colour c) const;
+
+  // A piece ("b1".."v4") standing at its yard position; `home_offset` is its
+  // sprite root's local position at home.
+  eng::Node& piece(Colour c, int index, eng::Vec2 yard, eng::Vec3 home_offset);
+
+  // A yard: a tinted field with four wells at the pieces' spots.
+  void yard(Colour c, eng::Vec2 centre, float size, const std::array<eng::Vec2, 4>& spots, float well);
+
+  // Marks on the board: the safe star, the start arrow pointing along `dir`, a colour's shape.
+  void safe_mark(eng::Vec2 at, float size);
+  void start_mark(Colour c, eng::Vec2 at, eng::Vec2 dir, float size);
+  void shape_mark(Colour c, eng::Vec2 at, float size, float alpha = 0.5f);
+
+  // Interface parts, in screen pixels (lower-left corner `lo`); call after dice() exists,
+  // that is from a callback given to finish().
+  eng::Vec2 screen_point(eng::Vec2 world) const;       // under the board's camera
+  void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
+  void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
+  void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c
+  void look_buttons(eng::Vec2 lo);                        // look switch with `token2`, and the dice's
+
+  // Wires the match manager, builds the dice on the opening corner, the player
+  // panels and the indicator, then calls the dressing hooks in order.
+  // `dressing` runs after the dice and the player panels exist, before the dressing hooks.
+  void finish(const std::function<void(BoardKit&)>& dressing = {});
+
+ private:
+  void make_camera();
+  void make_manager();
+  void make_dice();
+  void make_panels();
+  void make_steps_mirror();
+
+  eng::World* w_;
+  BoardDesign design_;
+  BoardBuild b_;
+  ludomanager* mgr_ = nullptr;
+  DiceController* dice_ = nullptr;
+  std::array<std::vector<eng::Node*>, 6> pieces_;
+};
+
+// Builds a board scene: makes the persistent state first when the board is
+// opened directly (the board then loads once more, as after the opening scene).
+void add_board_scene(eng::World& w, const std::string& name, std::function<void(eng::World&)> build);
+
+// Squares on a grid: cell (i, j) of an n x n grid of pitch `cell` centred on the origin.
+eng::Vec2 grid_point(float i, float j, int n, float cell);
+
+}  // namespace ludo::kit

@@ -1,0 +1,48 @@
+// The match's interface on the six-colour boards.
+#include "eng/ui.hpp"
+#include "scenes/boards/kit.hpp"
+#include "scenes/boards/six_colour.hpp"
+
+namespace ludo::boards6 {
+
+void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) {
+  eng::World& w = k.world();
+  eng::Node& canvas = *k.build().canvas;
+  // The kill tally, one row per capturing colour: its shape, then its score over
+  // each other colour; in the middle, between the quit button and the look buttons.
+  const float mid = w.screen().x * 0.5f, x0 = mid - 92.f, step = 29.f;
+  auto& back = w.make("kill tally", &canvas);
+  back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
+                        eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
+      .blocks_taps = false;
+  back.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.75f}).corner = 10;
+  for (std::size_t i = 0; i < kAllColours.size(); ++i) {
+    const Colour c = kAllColours[i];
+    const float y = tally_top - float(i) * row;
+    auto& chip = w.make("tally " + std::string(letter(c)), &canvas);
+    chip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0, y + 2}, eng::Vec2{x0 + 18, y + 20}).blocks_taps = false;
+    chip.add<eng::UiPicture>(kit::look(c).shape, kit::look(c).dark);
+    k.tally_ui(c, {x0 + 26, y}, step);
+  }
+  // Along the bottom, in dice order: progress (where the set shows it) over the
+  // auto-roll switch, on a light strip.
+  auto& strip = w.make("colour strip", &canvas);
+  const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
+  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{6, bottom - 6}, eng::Vec2{w.screen().x - 6, bottom + (labels ? 62 : 28)})
+      .blocks_taps = false;
+  strip.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.8f}).corner = 12;
+  for (std::size_t i = 0; i < kAllColours.size(); ++i) {
+    const Colour c = kAllColours[i];
+    const float x = mid + (float(i) - 2.5f) * 88.f;
+    k.progress_ui(c, {x - 30, bottom + 22}, 64.f);
+    k.auto_switch(c, {x - 23, bottom});
+    // One object per colour holds both, so that they show and hide together.
+    const std::string l(letter(c));
+    auto& holder = w.make(l + " progress", &canvas);
+    holder.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{1}, eng::Vec2{0}, eng::Vec2{0}).blocks_taps = false;
+    for (const std::string& part : {l + "p", "toggle " + l})
+      if (eng::Node* n = canvas.find_child(part)) n->set_parent_local(&holder);
+  }
+}
+
+}  // namespace ludo::boards6

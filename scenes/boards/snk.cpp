@@ -1,0 +1,43 @@
+// "snk": one numbered serpentine track of 100 squares that every colour walks.
+#include "scenes/boards/kit.hpp"
+#include "scenes/boards/six_colour.hpp"
+#include "scenes/kit/ui.hpp"
+
+namespace ludo::boards6 {
+
+void build_snk(eng::World& w) {
+  const Snake& g = snake();
+  kit::BoardDesign design;
+  design.scene = scene::kBoardSnake;
+  design.set = BoardSet::Gol;
+  design.colours.assign(kAllColours.begin(), kAllColours.end());
+  design.board_width = kSnakePicture.size.x;
+  design.camera_raise = 0.1f;
+  design.piece_size = 1.f;
+  design.collider = 0.4f;
+  design.player_panels = false;
+  kit::BoardKit k(w, design);
+  BoardBuild& b = k.build();
+  // The view is centred on the board, which is centred on the dice row; the
+  // camera fit raises it from the board's middle.
+  b.camera->set_position({Snake::kCentreX, 0, b.camera->position().z});
+  b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);
+
+  std::vector<eng::Node*> track;
+  for (int i = 0; i <= 100; ++i) {
+    eng::Vec3 p = g.track[static_cast<std::size_t>(i)];
+    track.push_back(&k.square("square " + std::to_string(i), {p.x, p.y}, Snake::kSquare, {}, ""));
+  }
+  k.set_path(Colour::Blue, track);  // `ggb`, the one track
+  for (Colour c : kAllColours)
+    if (c != Colour::Blue) b.paths[static_cast<std::size_t>(c)] = track;  // what every colour walks
+  for (Colour c : kAllColours)
+    for (int n = 0; n < 4; ++n) {
+      eng::Vec3 spot = g.yard[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)];
+      k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / design.piece_scale);
+    }
+
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - ui::banner_height(kk.world().screen()) - 24.f, 21.f, 12.f); });
+}
+
+}  // namespace ludo::boards6

@@ -1,9 +1,0 @@
-#pragma once
-// The four-colour board scenes: "ludo", "ludon", "ludos", "ludosh", "ludogol2".
-#include "eng/world.hpp"
-
-namespace ludo {
-
-void register_board_scenes4(eng::World& w);
-
-}  // namespace ludo

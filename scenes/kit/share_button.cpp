@@ -1,0 +1,34 @@
+// The share button: a picture of the screen for the share chooser.
+#include "common/types.hpp"
+#include "frontend/share.hpp"
+#include "scenes/kit/screen_build.hpp"
+#include "scenes/kit/ui.hpp"
+
+namespace ludo {
+
+void add_share_button(ScreenBuild& s) {
+  if (!s.canvas || !s.world) return;
+  float top = ui::banner_height(s.world->screen());
+  // The winner screen has its title in the middle. On a four-colour board the share button stands
+  // under the quit button; on a six-colour board, whose kill tally fills the middle, at the right
+  // beside the look button, under the look switches.
+  ui::Rect place = ui::at({0.f, 1.f}, {62, -top - 84}, {100, 40});
+  if (s.scene == scene::kWinner)
+    place = ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44});
+  else if (s.scene == scene::kBoardGol6 || s.scene == scene::kBoardSnake)
+    place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
+  auto& b = ui::button(*s.canvas, "share", "Share", place, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20));
+  auto& share = b.node().add<NativeShare>();
+  share.ShareMessage = "Come and play Ludo with me!";
+  auto& note = ui::panel(*s.canvas, "share notice", ui::at({0.5f, 0.f}, {0, 190}, {500, 64}), ui::tone::kShade, 18);
+  auto& text = note.add<eng::UiLabel>("", 18.f);
+  text.set_colour(ui::tone::kText);
+  share.notice = &text;
+  note.set_active(false);
+  eng::Ref<NativeShare> ref(share);
+  b.clicked.add([ref] {
+    if (NativeShare* n = ref.get()) n->Share();
+  });
+}
+
+}  // namespace ludo

@@ -1,0 +1,152 @@
+// What the menu gets besides its boards and counts: the terms panel until the
+// terms are accepted, the instructions, the way to the other screens, the help
+// page and a click sound on every button.
+#include <functional>
+#include <string>
+
+#include "common/types.hpp"
+#include "eng/sound.hpp"
+#include "eng/synth.hpp"
+#include "frontend/panels.hpp"
+#include "frontend/selectlvl.hpp"
+#include "scenes/kit/ui.hpp"
+#include "scenes/screens/screens.hpp"
+
+namespace ludo {
+
+namespace {
+
+inline constexpr const char* kHelpAddress = "https://example.org/ludo/help";
+
+// A tick box: the toggle and its check mark on one object.
+class TickBox : public eng::Script {
+ public:
+  const char* kind() const override { return "tick box"; }
+  eng::Ref<eng::Node> mark;
+  void each_frame() override {
+    auto* sw = node().find<eng::UiSwitch>();
+    if (mark && sw) mark->set_active(sw->is_on());
+  }
+};
+
+eng::ClipRef click_clip() {
+  using eng::synth::Part;
+  return eng::synth::make("click", {Part{eng::synth::Wave::Triangle, 1400, 900, 0.045f, 0.3f, 0.002f, 9.f}});
+}
+
+// Every button below `n` clicks.
+void add_click_sounds(eng::Node& n, const eng::ClipRef& clip) {
+  if (n.find<eng::UiButton>() && !n.find<onclk>()) {
+    n.add<eng::SoundSource>().set_clip(clip);
+    n.add<onclk>();
+  }
+  for (eng::Node* c : n.children()) add_click_sounds(*c, clip);
+}
+
+eng::Node& terms_panel(eng::Node& top) {
+  auto& panel = ui::panel(top, "terms panel", ui::fill(), {0.05f, 0.06f, 0.1f, 0.97f}, 0);
+  auto& card = ui::panel(panel, "terms card", ui::at({0.5f, 0.5f}, {0, 10}, {470, 560}), ui::tone::kPanel, 26);
+  ui::label(card, "terms title", "Welcome to Ludo", ui::band(34, 52, 20), 38, ui::tone::kAccent, true);
+  ui::label(card, "terms message",
+            "Before the first game, please read our terms of use and accept them. You only do this once.",
+            ui::band(100, 110, 34), 23, ui::tone::kText);
+  auto& read = ui::button(card, "terms link", "Read the terms", ui::band(224, 62, 90),
+                          ui::style(ui::tone::kPanelLight, ui::tone::kText, 24));
+  read.node().add<terms>();
+
+  auto& tick_row = ui::group(card, "terms tick row", ui::band(310, 60, 40));
+  auto& box = ui::panel(tick_row, "terms toggle", ui::at({0.f, 0.5f}, {30, 0}, {52, 52}), ui::tone::kPanelLight, 10);
+  auto& sw = box.add<eng::UiSwitch>();
+  sw.set_on(false);
+  auto& mark = ui::panel(box, "terms tick", ui::fill(11), ui::tone::kGo, 6);
+  box.add<TickBox>().mark = &mark;
+  ui::label(tick_row, "terms tick text", "I have read and accept the terms", ui::at({0.f, 0.5f}, {220, 0}, {320, 52}),
+            22, ui::tone::kText)
+      .align = eng::TextAlign::Left;
+
+  auto& warn = ui::label(card, "terms warning", "Tick the box to accept the terms", ui::band(376, 34, 20), 21,
+                         ui::tone::kStop, true);
+  warn.node().set_active(false);
+
+  // The accept button's row is what hides once the terms are accepted.
+  auto& actions = ui::group(card, "terms actions", ui::band(440, 76, 90));
+  auto& accept = ui::button(actions, "terms accept", "Accept", ui::fill(), ui::style(ui::tone::kGo, ui::tone::kText, 30));
+  auto& p = accept.node().add<play>();
+  p.termspanel = &panel;
+  p.umstagri = &warn;
+  p.termstogl = &sw;
+  return panel;
+}
+
+eng::Node& instructions(eng::Node& top, disablsuchna& gate) {
+  auto& root = ui::group(top, "instructions", ui::fill());
+  auto& shade = ui::shade(root, "instructions shade");
+  auto& card = ui::panel(shade, "instructions card", ui::at({0.5f, 0.5f}, {0, 0}, {480, 700}), ui::tone::kPanel, 26);
+  ui::label(card, "instructions title", "How to play", ui::band(30, 52, 20), 38, ui::tone::kAccent, true);
+  const char* lines[] = {
+      "Pick a board, then the number of players: against the computer (you are blue) or pass and play.",
+      "Roll a six to bring a piece out of its yard onto its start square.",
+      "Land on an opponent outside a safe square to send it back to its yard.",
+      "A six, a capture or a piece reaching home earns another roll.",
+      "Bring all four pieces home to finish. The first to finish wins.",
+  };
+  float y = 96;
+  for (std::size_t k = 0; k < std::size(lines); ++k, y += 92)
+    ui::label(card, "instructions line " + std::to_string(k + 1), lines[k], ui::band(y, 84, 30), 21, ui::tone::kText);
+  auto& help = ui::button(card, "help page", "Help page", ui::at({0.5f, 0.f}, {-106, 118}, {196, 60}),
+                          ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
+  auto& url = help.node().add<openurl>();
+  eng::Ref<openurl> uref(url);
+  help.clicked.add([uref] {
+    if (openurl* o = uref.get()) o->OpenURL(kHelpAddress);
+  });
+  auto& read = ui::button(card, "instructions terms", "Terms", ui::at({0.5f, 0.f}, {106, 118}, {196, 60}),
+                          ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
+  read.node().add<terms>();
+  auto& close = ui::button(card, "instructions close", "Close", ui::at({0.5f, 0.f}, {0, 48}, {408, 60}));
+  eng::Ref<disablsuchna> g(gate);
+  close.clicked.add([g] {
+    if (disablsuchna* d = g.get()) d->suchnaBand();
+  });
+  root.set_active(false);
+  return root;
+}
+
+}  // namespace
+
+void add_menu_extras(ScreenBuild& s, eng::Node& menu) {
+  eng::World& w = *s.world;
+  auto* sl = menu.find<selectlvl>();
+  auto& top = ui::canvas(w, "menu extras", 20);
+
+  // The way to the other screens and the instructions, in a row above the quit button.
+  menu.add<showchad>();
+  auto& gate = menu.add<disablsuchna>();
+  gate.instruc_panl = &instructions(top, gate);
+  gate.termspanel = &terms_panel(top);
+  eng::Ref<selectlvl> to(sl);
+  eng::Ref<disablsuchna> help(gate);
+  struct Entry {
+    const char* name;
+    const char* text;
+    std::function<void()> press;
+  } entries[] = {
+      {"online play", "Online", [to] { if (selectlvl* m = to.get()) m->onlineGames(); }},
+      {"seats", "Seats", [to] { if (selectlvl* m = to.get()) m->FekLudo(); }},
+      {"settings", "Settings", [to] { if (selectlvl* m = to.get()) m->Reloadra(); }},
+      {"how to play", "Help", [help] { if (disablsuchna* d = help.get()) d->suchnaDakhwa(); }},
+  };
+  auto& row = ui::group(*s.canvas, "more row", ui::at({0.5f, 0.f}, {0, 110}, {500, 44}));
+  const float width = 118, gap = 8;
+  for (int k = 0; k < 4; ++k) {
+    ui::Rect r = ui::at({0.5f, 0.5f}, {(static_cast<float>(k) - 1.5f) * (width + gap), 0}, {width, 44});
+    ui::button(row, entries[k].name, entries[k].text, r, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20))
+        .clicked.add(entries[k].press);
+  }
+
+  auto clip = click_clip();
+  for (eng::Node* root : w.roots())
+    if (root->find<eng::Canvas>()) add_click_sounds(*root, clip);
+}
+
+}  // namespace ludo

@@ -1,0 +1,29 @@
+// The seat of the last quick-mode win; again, or home.
+#include "frontend/seat_winner.hpp"
+#include "scenes/screens/frame.hpp"
+#include "scenes/screens/screens.hpp"
+
+namespace ludo::screens {
+
+void build_seat_winner(eng::World& w) {
+  Frame f = frame(w, "Quick win", "The seat of the last quick-mode win", false);
+  auto& card = ui::panel(*f.canvas, "seat card", ui::from_top(f.top + 330, {400, 380}), ui::tone::kPanel, 26);
+  ui::picture(card, "seat cup", "cup", ui::at({0.5f, 1.f}, {0, -70}, {96, 96}));
+  ui::label(card, "seat caption", "Winning seat", ui::band(130, 36, 20), 26, ui::tone::kMuted, true);
+  auto& seat = ui::label(card, "seat number", "\xE2\x80\x93", ui::band(170, 130, 20), 120, ui::tone::kText, true);
+  ui::label(card, "seat key", "1 blue  \xC2\xB7  2 red  \xC2\xB7  3 green  \xC2\xB7  4 yellow", ui::band(312, 40, 20), 19,
+            ui::tone::kMuted);
+  ui::label(*f.canvas, "seat none", "A dash: no quick win recorded at this player count.",
+            ui::from_top(f.top + 558, {440, 56}), 18, ui::tone::kMuted);
+  auto& sw = card.add<swinr>();
+  sw.txt1 = &seat;
+  f.nav->back_key = false;  // the screen's own back key leads home
+  auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 650, {200, 70}, -110),
+                           ui::style(ui::tone::kAccent, ui::tone::kDarkText, 28));
+  on_click(again, sw, [](swinr& s) { s.Reloadra(); });
+  auto& home = ui::button(*f.canvas, "seat home", "Home", ui::from_top(f.top + 650, {200, 70}, 110),
+                          ui::style(ui::tone::kQuiet, ui::tone::kText, 28));
+  on_click(home, sw, [](swinr& s) { s.homera(); });
+}
+
+}  // namespace ludo::screens

@@ -1,0 +1,162 @@
+// The winner screen: the cup over turning rays, the first place, the
+// finishing order, the capture table, replay and home.
+#include <array>
+
+#include "common/types.hpp"
+#include "eng/view.hpp"
+#include "frontend/winner.hpp"
+#include "scenes/kit/ui.hpp"
+#include "scenes/screens/screens.hpp"
+#include "turn/admob.hpp"
+
+namespace ludo::screens {
+
+namespace {
+
+constexpr int kSlots = 5;
+constexpr float kSlotStep = 98;
+
+// Names the first finisher and colours the finishing-order chips.
+class Standings : public eng::Script {
+ public:
+  const char* kind() const override { return "standings"; }
+  eng::Ref<eng::UiLabel> name;
+  std::array<eng::Ref<eng::Node>, kSlots> slots;
+
+  void started() override {
+    admob* a = admob::adinstance.get();
+    if (!a) return;
+    const auto& owin = a->owin;
+    if (name) {
+      auto c = owin.empty() ? std::nullopt : from_code(owin[0]);
+      std::string who = c ? std::string(colour_name(*c)) : std::string();
+      if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
+      name->set_text(c ? who + " wins!" : "Well played!");
+      if (c) name->set_colour(ui::colour_of(*c));
+    }
+    // The places left shown stand centred in their row.
+    int shown = 0;
+    for (auto& s : slots) shown += s && s->active_flag();
+    for (int k = 0, i = 0; k < kSlots; ++k) {
+      eng::Node* s = slots[k].get();
+      if (!s || !s->active_flag()) continue;
+      if (auto* r = s->find<eng::UiRect>()) {
+        float dx = (static_cast<float>(i++) - (shown - 1) * 0.5f) * kSlotStep;
+        float cx = (r->lower_left_offset().x + r->upper_right_offset().x) * 0.5f;
+        r->set_lower_left_offset(r->lower_left_offset() + eng::Vec2{dx - cx, 0});
+        r->set_upper_right_offset(r->upper_right_offset() + eng::Vec2{dx - cx, 0});
+      }
+    }
+    for (int k = 0; k < kSlots; ++k) {
+      eng::Node* s = slots[k].get();
+      if (!s || k >= static_cast<int>(owin.size())) continue;
+      if (auto c = from_code(owin[k])) {
+        if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::colour_of(*c));
+        if (s->child_count() > 1)
+          if (auto* l = s->child(1)->find<eng::UiLabel>()) l->set_text(std::string(colour_name(*c)));
+      }
+    }
+  }
+};
+
+const char* kPlace[kSlots] = {"1st", "2nd", "3rd", "4th", "5th"};
+
+}  // namespace
+
+void build_winner(eng::World& w) {
+  auto& cam = ui::camera(w);
+  auto& canvas = ui::canvas(w);
+  auto& overlay = ui::canvas(w, "winner overlay", ui::kOverlayOrder);
+  float top = ui::banner_height(w.screen());
+  float ppu = w.screen().y / (2.f * cam.find<eng::Camera>()->half_height);
+  auto world_y = [&](float from_top) { return (w.screen().y * 0.5f - from_top) / ppu; };
+
+  auto& screen = w.make("winner screen");
+  auto& wr = screen.add<winr>();
+  auto& standings = screen.add<Standings>();
+
+  ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {480, 50}), 38, ui::tone::kText, true);
+
+  // The cup over turning rays (the rays are drawn in the world, behind the interface).
+  float cup_y = top + 170;
+  auto& rays = w.make("winner rays");
+  rays.set_position({0, world_y(cup_y), 1});
+  rays.add<eng::SpriteView>("rays", eng::Vec2{400.f / ppu}, -1).set_colour({1.f, 0.85f, 0.35f, 0.35f});
+  rays.add<winner>();
+  auto& cup = ui::picture(canvas, "wincup", "cup", ui::from_top(cup_y, {170, 170}), ui::tone::kAccent);
+  wr.wincup = cup.find<eng::UiPicture>();
+  auto& badge = ui::panel(canvas, "place badge", ui::from_top(cup_y + 58, {62, 62}, 70), ui::tone::kPanel, 31);
+  auto& first = ui::label(badge, "winner-text", "1", ui::fill(), 38, ui::tone::kText, true);
+  wr.txt1 = &first;
+
+  // The first finisher's name, put just under its anchor once the screen starts.
+  float name_y = cup_y + 118;
+  auto& name = ui::label(canvas, "winner-name", "", ui::from_top(name_y, {480, 46}), 34, ui::tone::kText, true);
+  auto& anchor = w.make("winner name anchor");
+  anchor.set_position({0, world_y(name_y - 11), 0});
+  anchor.add<winTxtPos>().txt = &name;
+  standings.name = &name;
+
+  // Finishing order: the places past the number of finished colours are hidden.
+  ui::label(canvas, "order heading", "Finishing order", ui::from_top(top + 340, {480, 28}), 20, ui::tone::kMuted,
+            true);
+  winr::NodeList* lists[] = {&wr.if1, &wr.if2, &wr.if3, &wr.if4};
+  for (int k = 0; k < kSlots; ++k) {
+    auto& slot = ui::panel(canvas, std::string("place ") + kPlace[k],
+                           ui::from_top(top + 392, {88, 58}, (k - 2) * kSlotStep), ui::tone::kPanelLight, 14);
+    ui::label(slot, std::string("place ") + kPlace[k] + " number", kPlace[k], ui::band(5, 26), 21,
+              ui::tone::kDarkText, true);
+    ui::label(slot, std::string("place ") + kPlace[k] + " colour", "", ui::band(31, 20), 15, ui::tone::kDarkText);
+    standings.slots[k] = &slot;
+    // Place k+1 is hidden when fewer than k+1 colours finished.
+    for (int n = 1; n <= 4; ++n)
+      if (k >= n) lists[n - 1]->push_back(&slot);
+  }
+
+  // Captures: the row colour took that many pieces of the column colour, net.
+  float table_top = top + 448;
+  ui::label(canvas, "kills heading", "Captures (row over column)", ui::from_top(table_top, {480, 28}), 20,
+            ui::tone::kMuted, true);
+  constexpr float kCellW = 64, kCellH = 38;
+  auto& table = ui::panel(canvas, "kill table", ui::from_top(table_top + 26 + 3.5f * kCellH + 8, {7 * kCellW + 16, 7 * kCellH + 16}),
+                          ui::tone::kPanel, 18);
+  auto cell_rect = [&](int row, int col) {
+    return ui::at({0.5f, 1.f}, {(col - 3) * kCellW, -8 - (row + 0.5f) * kCellH}, {kCellW - 6, kCellH - 6});
+  };
+  for (int i = 0; i < 6; ++i) {
+    Colour c = kAllColours[i];
+    ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::colour_of(c), 8);
+    ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::colour_of(c), 8);
+  }
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      Colour x = kAllColours[i], y = kAllColours[j];
+      std::string id = std::string(letter(x)) + std::string(letter(y));
+      if (i == j) {
+        ui::label(table, "kill " + id, "-", cell_rect(i + 1, j + 1), 20, ui::tone::kQuiet);
+        continue;
+      }
+      auto& cell = ui::label(table, id + "t", "0", cell_rect(i + 1, j + 1), 22, ui::tone::kText, true);
+      *wr.cell(x, y) = &cell;
+    }
+
+  eng::Ref<winr> ref(wr);
+  auto& replay = ui::button(canvas, "replay", "Play again", ui::at({0.5f, 0.f}, {-122, 66}, {226, 72}),
+                            ui::style(ui::tone::kGo, ui::tone::kText, 28));
+  replay.clicked.add([ref] {
+    if (winr* r = ref.get()) r->Reloadra();
+  });
+  auto& home = ui::button(canvas, "home", "Menu", ui::at({0.5f, 0.f}, {122, 66}, {226, 72}),
+                          ui::style(ui::tone::kAccent, ui::tone::kDarkText, 28));
+  home.clicked.add([ref] {
+    if (winr* r = ref.get()) r->homera();
+  });
+
+  wr.loadingPanl = &ui::loading_panel(overlay);
+
+  ScreenBuild s{&w, scene::kWinner, &cam, &canvas};
+  add_share_button(s);
+  add_screen_effects(s);
+}
+
+}  // namespace ludo::screens

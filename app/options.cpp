@@ -3,28 +3,62 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "eng/settings.hpp"
 
 namespace ludo::app {
 
+namespace {
+
+// The whole text as a T; a number that only misses by its size says which way.
+template <class T>
+NumberFault read_number(std::string_view s, T& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || p != s.data() + s.size()) return NumberFault::Malformed;
+  if (ec == std::errc::result_out_of_range) return s.front() == '-' ? NumberFault::TooSmall : NumberFault::TooLarge;
+  return ec == std::errc() ? NumberFault::None : NumberFault::Malformed;
+}
+
+}  // namespace
+
+NumberFault int_fault(std::string_view s) {
+  int v = 0;
+  return read_number(s, v);
+}
+
+NumberFault count_fault(std::string_view s) {
+  std::uint64_t v = 0;
+  return read_number(s, v);
+}
+
+NumberFault seconds_fault(std::string_view s) {
+  double v = 0;
+  NumberFault f = read_number(s, v);
+  if (f == NumberFault::TooSmall) return NumberFault::Malformed;  // negative anyway
+  // Out of range is also a number too near 0 to be told apart from it.
+  if (f == NumberFault::TooLarge && !std::isinf(std::strtod(std::string(s).c_str(), nullptr)))
+    return NumberFault::Malformed;
+  if (f == NumberFault::None && (!std::isfinite(v) || v < 0)) return NumberFault::Malformed;
+  return f;
+}
+
 std::optional<int> parse_int(std::string_view s) {
   int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
+  return read_number(s, v) == NumberFault::None ? std::optional<int>(v) : std::nullopt;
 }
 
 std::optional<std::uint64_t> parse_count(std::string_view s) {
   std::uint64_t v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
+  return read_number(s, v) == NumberFault::None ? std::optional<std::uint64_t>(v) : std::nullopt;
 }
 
 std::optional<double> parse_seconds(std::string_view s) {
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  if (!std::isfinite(v) || v < 0) return std::nullopt;
+  if (seconds_fault(s) != NumberFault::None) return std::nullopt;
+  read_number(s, v);
   return v;
 }
 
@@ -51,9 +85,32 @@ std::string non_empty(std::string_view name, const std::string& v, std::optional
 
 // A whole number from 0 up.
 std::string count(std::string_view name, const std::string& v, std::optional<std::uint64_t>& field) {
+  if (count_fault(v) == NumberFault::TooLarge)
+    return std::string(name) + ": " + v + " is too large; the largest is " +
+           std::to_string(std::numeric_limits<std::uint64_t>::max());
   auto n = parse_count(v);
   if (!n) return std::string(name) + " takes a whole number from 0 up, not " + quoted(v);
   field = *n;
+  return {};
+}
+
+// KEY=INT: a key of at most eng::Settings::kMaxKeyBytes bytes and a 32-bit value.
+std::string setting(Options& o, const std::string& v) {
+  auto eq = v.find('=');
+  if (eq == std::string::npos || eq == 0) return "--set takes KEY=INT, not " + quoted(v);
+  const std::string key = v.substr(0, eq), text = v.substr(eq + 1);
+  if (key.size() > eng::Settings::kMaxKeyBytes)
+    return "--set: the key is " + std::to_string(key.size()) + " bytes long; a key is at most " +
+           std::to_string(eng::Settings::kMaxKeyBytes) + " bytes";
+  const std::string range = "a setting is a whole number from " + std::to_string(std::numeric_limits<int>::min()) +
+                            " to " + std::to_string(std::numeric_limits<int>::max());
+  switch (int_fault(text)) {
+    case NumberFault::None: break;
+    case NumberFault::TooLarge: return "--set " + key + ": " + text + " is too large; " + range;
+    case NumberFault::TooSmall: return "--set " + key + ": " + text + " is too small; " + range;
+    case NumberFault::Malformed: return "--set " + key + ": " + quoted(text) + " is not a whole number";
+  }
+  o.sets.emplace_back(key, *parse_int(text));
   return {};
 }
 
@@ -82,20 +139,18 @@ constexpr OptionInfo kOptions[] = {
        return std::string();
      }},
     {"--set", "KEY=INT", "store a setting before the scene starts (repeatable)",
-     [](Options& o, const std::string& v) {
-       auto eq = v.find('=');
-       if (eq == std::string::npos || eq == 0) return "--set takes KEY=INT, not " + quoted(v);
-       auto n = parse_int(std::string_view(v).substr(eq + 1));
-       if (!n) return "--set " + v.substr(0, eq) + ": " + quoted(v.substr(eq + 1)) + " is not a whole number";
-       o.sets.emplace_back(v.substr(0, eq), *n);
-       return std::string();
-     }},
+     setting},
     {"--seed", "N", "seed the random numbers (default: from the clock, printed)",
      [](Options& o, const std::string& v) { return count("--seed", v, o.seed); }},
     {"--frames", "N", "stop after N frames",
      [](Options& o, const std::string& v) { return count("--frames", v, o.frames); }},
     {"--max-seconds", "S", "stop after S simulated seconds",
      [](Options& o, const std::string& v) {
+       if (seconds_fault(v) == NumberFault::TooLarge) {
+         char largest[32];
+         std::snprintf(largest, sizeof largest, "%g", std::numeric_limits<double>::max());
+         return "--max-seconds: " + v + " is too large; the largest is " + largest;
+       }
        auto sec = parse_seconds(v);
        if (!sec) return "--max-seconds takes a number of seconds from 0 up, not " + quoted(v);
        o.max_seconds = *sec;
@@ -149,20 +204,23 @@ std::string usage() {
          options +
          "\n"
          "Script lines (# starts a comment line; NAME may be in double quotes):\n"
-         "  wait-scene NAME       wait until NAME is the active scene\n"
+         "  wait-scene NAME       wait until NAME is the active scene and has run a frame\n"
          "  wait SECONDS          wait for simulated time\n"
-         "  click NAME            click the interface element of that object\n"
-         "  tap NAME              tap the collider of that object\n"
+         "  click NAME            click the interface element of that object (advert-close:\n"
+         "                        the advert's close); it must be shown and not covered\n"
+         "  tap NAME              tap the collider of that object, shown and not covered\n"
          "  key back              press the back key\n"
          "  autoplay on|off       let the game play itself\n"
-         "  screenshot FILE       save the next drawn frame (not with --headless)\n"
+         "  screenshot FILE       save the next drawn frame (not with --headless); a file\n"
+         "                        that cannot be written ends the run with status 1\n"
          "  expect-text NAME TEXT the label of that object reads TEXT, else the run fails\n"
          "\n"
          "A headless or offscreen run with no --frames or --max-seconds stops after 600\n"
          "simulated seconds.\n"
          "\n"
-         "Exit status: 0 the run ended as asked, 1 an expect-text failed, 2 bad usage,\n"
-         "3 a stop condition was not reached in time or the script could not go on,\n"
+         "Exit status: 0 the run ended as asked, 1 an expect-text failed or a screenshot\n"
+         "was not written, 2 bad usage, 3 a stop condition was not reached in time or the\n"
+         "script could not go on (a click or tap that cannot reach its element),\n"
          "128 + N when signal N (SIGINT, SIGTERM) ended the run at a frame boundary.\n"
          "With --json every exit prints one JSON object; \"reason\" says why.\n";
 }

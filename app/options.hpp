@@ -47,4 +47,10 @@ std::optional<int> parse_int(std::string_view s);
 std::optional<std::uint64_t> parse_count(std::string_view s);
 std::optional<double> parse_seconds(std::string_view s);  // finite and not negative
 
+// Why a text did not parse as a number: not one at all, or one past the type's range.
+enum class NumberFault { None, Malformed, TooLarge, TooSmall };
+NumberFault int_fault(std::string_view s);
+NumberFault count_fault(std::string_view s);
+NumberFault seconds_fault(std::string_view s);
+
 }  // namespace ludo::app

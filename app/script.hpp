@@ -1,6 +1,7 @@
 #pragma once
 // Scripted runs: a file of commands that drive the game through its real input paths.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ class ScriptRunner {
   // now: simulated seconds so far.
   State tick(eng::World& w, double now);
   State state() const { return state_; }
-  int exit_code() const { return code_; }                // 1 or 3 once Failed
+  int exit_code() const { return code_; }                // 1 or 3 once Failed (1: expect-text, screenshot)
   const std::string& message() const { return message_; }  // why it failed
   // "FILE:LINE (command)" of the command in progress.
   std::string position() const;
@@ -41,6 +42,9 @@ class ScriptRunner {
   int phase_ = 0;  // click and tap: 1 after the press; wait: 1 once started
   eng::Vec2 px_{0.f};
   double until_ = 0;
+  std::size_t shots_before_ = 0;   // screenshot: the captures tried before this one
+  std::size_t loads_seen_ = 0;     // scene loads so far
+  std::uint64_t scene_since_ = 0;  // the frame count when the current scene was built
   State state_ = State::Running;
   int code_ = 0;
   std::string message_;

@@ -134,6 +134,10 @@ char32_t decode(std::string_view s, std::size_t i, std::size_t n) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What makes a line unusable as script text; empty when it is fine.
+std::string encoding_fault(std::string_view line);
+
+
 }  // namespace
 
 std::string excerpt(std::string_view s, std::size_t max_chars) {
@@ -167,6 +171,18 @@ std::string excerpt(std::string_view s, std::size_t max_chars) {
 
 std::string quoted_excerpt(std::string_view s) { return "\"" + excerpt(s) + "\""; }
 
+namespace {
+std::string encoding_fault(std::string_view line) {
+  if (line.find('\0') != std::string_view::npos) return "the line holds a NUL byte: " + quoted_excerpt(line);
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t n = ludo::utf8_length(line, i);
+    if (n == 0) return "the line is not valid UTF-8: " + quoted_excerpt(line);
+    i += n;
+  }
+  return {};
+}
+}  // namespace
+
 ScriptParse parse_script(std::string_view text, const std::string& file) {
   ScriptParse out;
   out.script.file = excerpt(file, 0);
@@ -178,6 +194,12 @@ ScriptParse parse_script(std::string_view text, const std::string& file) {
     std::size_t end = nl == std::string_view::npos ? text.size() : nl;
     ++number;
     std::string_view line = trim(text.substr(pos, end - pos));
+    // One rule for every line, comments too: the text is UTF-8 and holds no NUL.
+    if (std::string e = encoding_fault(line); !e.empty()) {
+      out.error = out.script.file + ":" + std::to_string(number) + ": " + e;
+      out.script.commands.clear();
+      return out;
+    }
     if (!line.empty() && line.front() != '#') {
       Command c;
       c.line = number;

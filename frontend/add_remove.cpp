@@ -26,6 +26,14 @@ void addremoveplayer::write(const eng::Ref<eng::Node>& button, const char* text)
 
 void addremoveplayer::started() {
   auto players = [&] { return world().settings().get(key::kPlayers); };
+  if (plays) {
+    // Every button of the board by its rule: "-" plays, "+" a free seat; none for a count without a match.
+    const eng::Ref<eng::Node>* by_colour[6] = {&bbtn, &rbtn, &gbtn, &ybtn, &obtn, &vbtn};
+    for (int c = 0; c < 6; ++c)
+      if (*by_colour[c])
+        if (auto in = plays(c, players())) write(*by_colour[c], *in ? "-" : "+");
+    return;
+  }
   // Yellow, green, red, blue.
   if (players() == 2) {
     write(ybtn, "+"), write(gbtn, "+"), write(rbtn, "-"), write(bbtn, "-");

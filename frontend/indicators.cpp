@@ -14,14 +14,11 @@ namespace {
 struct IndicatorRow {
   Colour corner;
   int on;
-  int off[3];
 };
-// Tested in this order; every matching row acts.
+// Tested in this order; every matching row acts. The last two only on an indicator
+// with children for orange and violet as well.
 constexpr IndicatorRow kIndicatorRows[] = {
-    {Colour::Blue, 0, {1, 2, 3}},
-    {Colour::Red, 2, {1, 0, 3}},
-    {Colour::Green, 1, {0, 2, 3}},
-    {Colour::Yellow, 3, {1, 2, 0}},
+    {Colour::Blue, 0}, {Colour::Red, 2}, {Colour::Green, 1}, {Colour::Yellow, 3}, {Colour::Orange, 4}, {Colour::Violet, 5},
 };
 }  // namespace
 
@@ -30,11 +27,15 @@ void indicatg::each_frame() {
   eng::Node* dice = refs_.need(*this, bd, "bd");
   if (!m || !dice) return;
   eng::Vec3 at = world_position(*dice);
-  for (const IndicatorRow& row : kIndicatorRows) {
+  // Six children: the board has orange and violet corners, and a child for each.
+  const int shown = node().child_count() >= 6 ? 6 : 4;
+  for (int k = 0; k < shown; ++k) {
+    const IndicatorRow& row = kIndicatorRows[k];
     if (!same_position(at, m->corner(row.corner))) continue;
     if (eng::Node* c = refs_.child(*this, node(), row.on)) c->set_active(true);
-    for (int i : row.off)
-      if (eng::Node* c = refs_.child(*this, node(), i)) c->set_active(false);
+    for (int i = 0; i < shown; ++i)
+      if (i != row.on)
+        if (eng::Node* c = refs_.child(*this, node(), i)) c->set_active(false);
   }
 }
 

@@ -12,7 +12,8 @@
 namespace ludo {
 
 // Shows child 0 blue, 1 green, 2 red or 3 yellow, by the dice's corner; on any
-// other corner the child shown last stays.
+// other corner the child shown last stays. An indicator with six children has
+// 4 orange and 5 violet too: on a six-colour board every corner shows its own.
 class indicatg : public eng::Script {
  public:
   const char* kind() const override { return "indicatg"; }

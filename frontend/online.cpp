@@ -5,6 +5,7 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/world.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/loading.hpp"
 #include "frontend/seat_winner.hpp"
 #include "turn/admob.hpp"
@@ -20,7 +21,7 @@ void onwinr::started() {
 }
 
 void onwinr::each_frame() {
-  if (!world().keys().back_went_down()) return;
+  if (!back_key_for_screen(world())) return;
   if (loadingPanl && loadingPanl->is_active()) return;
   leave(scene::kMenu, false);
 }

@@ -3,6 +3,7 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/world.hpp"
+#include "frontend/notice.hpp"
 
 namespace ludo {
 
@@ -37,7 +38,10 @@ void play::OnClicked() {
 
 void terms::activated() { listen_once(*this, listening_, &terms::OnClicked); }
 
-void terms::OnClicked() { world().device().open_address(kTermsAddress); }
+void terms::OnClicked() {
+  if (page) page->set_active(true);
+  else world().log().line("terms: no terms page to show");
+}
 
 void disablsuchna::started() {
   if (world().settings().get(key::kTerms) == 1 && termspanel) termspanel->set_active(false);
@@ -51,9 +55,7 @@ void disablsuchna::suchnaBand() {
   if (instruc_panl) instruc_panl->set_active(false);
 }
 
-void openurl::OpenURL(const std::string& url) {
-  if (!world().device().open_address(url)) world().log().line("address refused: not a plain https address");
-}
+void openurl::OpenURL(const std::string& url) { open_web_address(world(), url); }
 
 void onclk::started() {
   bool listening = false;

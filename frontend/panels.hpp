@@ -10,9 +10,6 @@
 
 namespace ludo {
 
-// Our terms page.
-inline constexpr const char* kTermsAddress = "https://example.org/ludo/terms";
-
 // The accept button on the terms panel.
 class play : public eng::Script {
  public:
@@ -28,10 +25,11 @@ class play : public eng::Script {
   bool listening_ = false;
 };
 
-// The button that opens the terms page.
+// The button that opens the terms page: our own page in the game.
 class terms : public eng::Script {
  public:
   const char* kind() const override { return "terms"; }
+  eng::Ref<eng::Node> page;  // the terms page, shown on a click
   void activated() override;
   void OnClicked();
 
@@ -51,7 +49,7 @@ class disablsuchna : public eng::Script {
   void suchnaBand();
 };
 
-// A web-address button; the address comes with the binding.
+// A web-address button; the address comes with the binding. A failure is shown to the player.
 class openurl : public eng::Script {
  public:
   const char* kind() const override { return "openurl"; }

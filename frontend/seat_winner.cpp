@@ -4,6 +4,7 @@
 
 #include "common/types.hpp"
 #include "eng/world.hpp"
+#include "frontend/back_key.hpp"
 
 namespace ludo {
 
@@ -19,21 +20,22 @@ eng::Colour seat_colour(int seat) {
 }
 
 std::optional<int> winner_seat(int players, int code) {
-  if (players == 2) return code == 1 ? 1 : 2;
-  if ((players == 3 || players == 4) && code >= 1 && code <= players) return code;
+  if (players >= 2 && players <= 4 && code >= 1 && code <= players) return code;
   return std::nullopt;
 }
 
 void swinr::started() {
   auto& st = world().settings();
   auto seat = winner_seat(st.get(key::kPlayers), st.get(key::kWinner1));
+  if (no_winner) no_winner->set_active(!seat);
+  if (txt1) txt1->node().set_active(seat.has_value());
   if (!seat || !txt1) return;
   txt1->set_text(std::to_string(*seat));
   txt1->set_colour(seat_colour(*seat));
 }
 
 void swinr::each_frame() {
-  if (world().keys().back_went_down()) world().request_scene(scene::kMenu);
+  if (back_key_for_screen(world())) world().request_scene(scene::kMenu);
 }
 
 void swinr::Reloadra() { world().request_scene(scene::kSeats); }

@@ -5,6 +5,7 @@
 #include "eng/view.hpp"
 #include "eng/world.hpp"
 #include "frontend/loading.hpp"
+#include "frontend/notice.hpp"
 #include "turn/admob.hpp"
 
 namespace ludo {
@@ -148,7 +149,7 @@ eng::Routine selectlvl::disableText() {
   if (checkNetConnectionTextShow) checkNetConnectionTextShow->set_active(false);
 }
 
-void selectlvl::showUrl(const std::string& url) { world().device().open_address(url); }
+void selectlvl::showUrl(const std::string& url) { open_web_address(world(), url); }
 
 void selectlvl::quitra() { world().device().quit(); }
 

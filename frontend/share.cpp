@@ -9,6 +9,7 @@
 
 #include "eng/share.hpp"
 #include "eng/world.hpp"
+#include "frontend/notice.hpp"
 
 namespace ludo {
 
@@ -136,7 +137,10 @@ ShareBridge& NativeShare::the_bridge() {
   return *own_bridge_;
 }
 
-void NativeShare::fail(const std::string& why) { world().log().line("share failed: " + why); }
+void NativeShare::fail(const std::string& why, const std::string& where) {
+  world().log().line("share failed: " + why + where);
+  show_notice("Share failed: " + why, where);
+}
 
 eng::Routine NativeShare::ShareScreenshot() {
   // However the routine ends, and also when it is dropped with its scene, the next share may start.
@@ -159,7 +163,7 @@ eng::Routine NativeShare::ShareScreenshot() {
   const std::string part = folder + "/." + name + ".part";
   path_ = path;
   if (!make_private_file(part)) {
-    fail("cannot write into " + folder);
+    fail("cannot write into ", folder);
     co_return;
   }
   done.part = part;
@@ -167,17 +171,17 @@ eng::Routine NativeShare::ShareScreenshot() {
   co_await eng::seconds(1.f);
 
   if (!seal_picture(part)) {
-    fail("the screen capture did not arrive");
+    fail("no picture was captured");
     co_return;
   }
   if (std::rename(part.c_str(), path.c_str()) != 0) {
-    fail("cannot store " + path);
+    fail("cannot store ", path);
     co_return;
   }
   done.part.clear();
   if (world().device().in_editor) co_return;
   if (!send(path)) co_return;
-  show_notice("Picture saved in " + path);
+  show_notice("Picture saved in ", path);
 }
 
 bool NativeShare::send(const std::string& path) {
@@ -207,9 +211,12 @@ bool NativeShare::send(const std::string& path) {
   return true;
 }
 
-void NativeShare::show_notice(const std::string& text) {
+void NativeShare::show_notice(const std::string& lead, const std::string& subject) {
   if (!notice) return;
-  notice->set_text(text);
+  // One line: a long path or reason is shortened in its middle to fit the notice.
+  auto* rect = notice->node().find<eng::UiRect>();
+  float width = rect ? rect->size().x - 24 : 480;
+  notice->set_text(fitted_line(lead, subject, {}, width, notice->font_size, notice->bold));
   notice->node().set_active(true);
   run(hide_notice_later(++notice_seq_));
 }

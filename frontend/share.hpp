@@ -54,7 +54,7 @@ class NativeShare : public eng::Script {
   const char* kind() const override { return "NativeShare"; }
   std::string ShareMessage;
   std::string ScreenshotName = "screenshot.png";
-  // Shows where the picture went, for a few seconds after a share; may be empty.
+  // Shows where the picture went, or why the share failed, for a few seconds; may be empty.
   eng::Ref<eng::UiLabel> notice;
   float notice_seconds = 4.f;
   // The system side; the engine's recording bridge when none is set.
@@ -70,8 +70,8 @@ class NativeShare : public eng::Script {
 
  private:
   bool send(const std::string& path);
-  void fail(const std::string& why);
-  void show_notice(const std::string& text);
+  void fail(const std::string& why, const std::string& where = {});  // logged and shown
+  void show_notice(const std::string& lead, const std::string& subject);
   eng::Routine hide_notice_later(int seq);
   ShareBridge& the_bridge();
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/script_text.hpp"
+#include "common/json.hpp"
 #include "eng/file_settings.hpp"
 
 namespace fuzzcheck {
@@ -44,6 +45,13 @@ inline void script_text(std::string_view data) {
     if (p.error.size() > 1200) broken("message too long");
     if (!printable(p.error)) broken("message has control bytes");
   } else {
+    // What parses is UTF-8 with no NUL.
+    if (data.find('\0') != std::string_view::npos) broken("a script with a NUL parsed");
+    for (std::size_t i = 0; i < data.size();) {
+      std::size_t n = ludo::utf8_length(data, i);
+      if (n == 0) broken("a script that is not UTF-8 parsed");
+      i += n;
+    }
     int line = 0;
     for (const auto& c : p.script.commands) {
       if (c.line <= line) broken("commands out of line order");

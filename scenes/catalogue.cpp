@@ -6,6 +6,7 @@
 #include "scenes/boards/four_colour.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/boards/six_colour.hpp"
+#include "scenes/kit/state_first.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
 
@@ -16,17 +17,21 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   register_four_colour_boards(w);  // "ludo", "ludon", "ludos", "ludosh", "ludogol2"
   kit::add_board_scene(w, scene::kBoardGol6, boards6::build_ludogol);
   kit::add_board_scene(w, scene::kBoardSnake, boards6::build_snk);
-  // The main road: the opening scene, the menu, the winner screen.
+  // The main road: the opening scene, which makes the persistent state, the menu, the winner screen.
   w.add_scene(screens::kSplash, screens::build_splash);
-  w.add_scene(scene::kMenu, screens::build_menu);
-  w.add_scene(scene::kWinner, screens::build_winner);
+  // Every other screen opened first makes the state as the opening scene does.
+  auto screen = [&w](const std::string& name, void (*build)(eng::World&)) {
+    add_scene_after_state(w, name, scene::kBoard2, build);
+  };
+  screen(scene::kMenu, screens::build_menu);
+  screen(scene::kWinner, screens::build_winner);
   // The other screens.
-  w.add_scene(scene::kSubmenu, screens::build_online_menu);
-  w.add_scene(scene::kOnlineFake, screens::build_table);
-  w.add_scene(scene::kOnline, screens::build_online_match);
-  w.add_scene(scene::kFakeBoard, screens::build_seats);
-  w.add_scene(scene::kSix, screens::build_settings);
-  w.add_scene(scene::kSeats, screens::build_seat_winner);
+  screen(scene::kSubmenu, screens::build_online_menu);
+  screen(scene::kOnlineFake, screens::build_table);
+  screen(scene::kOnline, screens::build_online_match);
+  screen(scene::kFakeBoard, screens::build_seats);
+  screen(scene::kSix, screens::build_settings);
+  screen(scene::kSeats, screens::build_seat_winner);
 
   hooks.set_autoplay = [&w](bool on) { Autoplay::install(w).set_on(on); };
   hooks.persistent_json = []() -> std::optional<std::string> {

@@ -37,6 +37,8 @@ class admob : public eng::Script {
   std::string currentScene;
   bool vsone = false;
   std::vector<std::uint8_t> owin;
+  // The colours in play in the match last started on a board (empty before any).
+  std::vector<Colour> played;
 
   // Net kill scores: XYcount rises when an X piece captures a Y piece.
   // Rows blue, red, green, yellow, violet, orange.

@@ -1,5 +1,6 @@
 #include "turn/dice.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "eng/view.hpp"
 #include "eng/world.hpp"
 #include "turn/ludomanager.hpp"
 
@@ -26,17 +28,19 @@ std::span<const C> first(const std::array<C, 6>& order, int n) {
   return std::span<const C>(order.data(), static_cast<std::size_t>(n));
 }
 
-// Dice rotation showing each value.
-eng::Vec3 face_angles(int v) {
-  switch (v) {
-    case 1: return {90, 0, 0};
-    case 2: return {90, 270, 0};
-    case 3: return {0, 180, 0};
-    case 4: return {90, 180, 0};
-    case 5: return {0, 0, 0};
-    default: return {90, 90, 0};
-  }
+}  // namespace
+
+constexpr std::array<eng::Vec3, 6> kFaceTable{{{90, 0, 0}, {90, 270, 0}, {0, 180, 0}, {90, 180, 0}, {0, 0, 0}, {90, 90, 0}}};
+
+eng::Vec3 face_angles(int v) { return kFaceTable[static_cast<std::size_t>(std::clamp(v, 1, 6) - 1)]; }
+
+const std::array<eng::Vec3, 6>& dice_faces() {
+  // The table turns six different faces toward the camera, so the model always exists.
+  static const std::array<eng::Vec3, 6> faces = eng::DiceMesh::faces_shown_by(kFaceTable).value();
+  return faces;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- evaluation
 
@@ -444,6 +448,8 @@ eng::Routine DiceController::rotateMe() {
     }
   }
   if (bbb != 0) pt = bbb;
+  // The value is fixed: one line, so that a run can be checked against its pictures.
+  world().log().line("roll " + std::string(x ? letter(*x) : "-") + " " + std::to_string(pt));
   sgle = b1b = b2b = b3b = b4b = b1a = b2a = b3a = b4a = false;
   if (traits_->clears_chosen)
     if (ludomanager* m = manager())

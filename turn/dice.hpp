@@ -47,6 +47,12 @@ struct DiceTraits {
   float rest_scale;
 };
 
+// The face table: the dice object's rotation (Euler degrees) that shows value v, 1 to 6.
+eng::Vec3 face_angles(int v);
+// The dice model that agrees with the face table: each rotation of the table turns the
+// face of its value toward the camera.
+const std::array<eng::Vec3, 6>& dice_faces();
+
 namespace dice_traits {
 extern const DiceTraits Dice, sbd2, sbd2n, sbd2s, sbd2sh, sbd2gol, sbdgol, lsbdgol;
 }

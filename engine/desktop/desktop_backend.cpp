@@ -282,13 +282,16 @@ bool DesktopBackend::capture(const std::string& path) {
   return ok;
 }
 
-void DesktopBackend::open_address(const std::string& url) {
+bool DesktopBackend::open_address(const std::string& url) {
   // The world checks addresses first; this keeps anything that could read as an option out.
-  if (!Device::safe_address(url)) return;
-  std::string program = "xdg-open";
+  // The address goes to the opener as one argument; no shell sees it.
+  if (!Device::safe_address(url)) return false;
+  std::string program = impl_->opt.opener.empty() ? std::string("xdg-open") : impl_->opt.opener;
   std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) impl_->children.push_back(pid);
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  impl_->children.push_back(pid);
+  return true;
 }
 
 void DesktopBackend::keep_awake(bool on) {

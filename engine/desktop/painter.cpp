@@ -492,10 +492,30 @@ struct Painter::Impl {
   }
 
   // c: the picture's top-left, top-right, bottom-right and bottom-left corners.
+  // The software renderer overflows on a large turned triangle of a large texture (its
+  // side squared times the texture's side past about 2^29 crashes it), so such a quad is
+  // drawn as four smaller ones, with a margin of two.
   void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col) {
+    // Upright on the software renderer: an unstretched copy.
     if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && c[0].y == c[1].y && c[2].y == c[3].y &&
         c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x && c[0].y < c[3].y && upright(t, c[0], c[2], col))
       return;
+    int tw = 0, th = 0;
+    if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+      Vec2 d0 = c[2] - c[0], d1 = c[3] - c[1];
+      float diag2 = std::max(glm::dot(d0, d0), glm::dot(d1, d1));
+      if (diag2 * static_cast<float>(std::max(tw, th)) > 268435456.f && diag2 > 64.f) {
+        Vec2 top = (c[0] + c[1]) * 0.5f, right = (c[1] + c[2]) * 0.5f, bottom = (c[2] + c[3]) * 0.5f,
+             left = (c[3] + c[0]) * 0.5f, mid = (c[0] + c[2]) * 0.5f, um = (uv0 + uv1) * 0.5f;
+        const Vec2 q0[4] = {c[0], top, mid, left}, q1[4] = {top, c[1], right, mid}, q2[4] = {mid, right, c[2], bottom},
+                   q3[4] = {left, mid, bottom, c[3]};
+        quad(t, q0, uv0, um, col);
+        quad(t, q1, {um.x, uv0.y}, {uv1.x, um.y}, col);
+        quad(t, q2, um, uv1, col);
+        quad(t, q3, {uv0.x, um.y}, {um.x, uv1.y}, col);
+        return;
+      }
+    }
     SDL_Vertex v[4];
     Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};
@@ -552,11 +572,33 @@ struct Painter::Impl {
     SDL_SetTextureColorMod(src, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(src, col.a);
     SDL_RenderCopy(r, src, nullptr, &dst);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
     return true;
   }
 
+  // An upright picture is copied rather than drawn as two triangles: the software renderer's
+  // triangles skip and repeat rows of a texture drawn at its own size (seams through text).
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1}) {
+    if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && x1 > x0 && y1 > y0 &&
+        upright(t, {x0, y0}, {x1, y1}, col))
+      return;
+    int tw = 0, th = 0;
+    if (t && x1 > x0 && y1 > y0 && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+      SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)), 0, 0};
+      src.w = static_cast<int>(std::lround(uv1.x * tw)) - src.x;
+      src.h = static_cast<int>(std::lround(uv1.y * th)) - src.y;
+      if (src.w > 0 && src.h > 0) {
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopyF(r, t, &src, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+      }
+      return;
+    }
     Vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     quad(t, c, uv0, uv1, col);
   }
@@ -744,7 +786,7 @@ struct Painter::Impl {
     for (Vec3 n : axes) {
       Face f = face_of(n);
       for (int v = 1; v <= 6; ++v)
-        if (glm::length(DiceMesh::face_normal(v) - n) < 1e-3f) f.value = v;
+        if (glm::length(d.faces[static_cast<std::size_t>(v - 1)] - n) < 1e-3f) f.value = v;
       Vec3 wn = normal_m * n;
       float len = glm::length(wn);
       if (!(len > 1e-6f)) return false;

@@ -1,12 +1,15 @@
 #include "eng/ad_card.hpp"
 
+#include "eng/ui.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
+// As tall as an eighth of the interface's 540-unit width, scaled with the interface.
 Rect2 banner_rect(Vec2 screen) {
-  float h = std::round(std::max(40.f, screen.x * 0.125f));
+  float h = std::round(kUiReference.x * 0.125f * ui_scale(screen));
   return {{0, screen.y - h}, {screen.x, screen.y}};
 }
 

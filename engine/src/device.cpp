@@ -16,9 +16,16 @@ bool Device::safe_address(std::string_view url) {
 }
 
 bool Device::open_address(std::string_view url) {
-  if (!safe_address(url)) return false;
+  if (!safe_address(url)) {
+    open_failure_ = "not a plain https address";
+    return false;
+  }
+  if (!backend_->open_address(std::string(url))) {
+    open_failure_ = "no program to open web addresses could start";
+    return false;
+  }
+  open_failure_.clear();
   opened_.emplace_back(url);
-  backend_->open_address(std::string(url));
   return true;
 }
 

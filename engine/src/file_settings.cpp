@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "ludo-settings 1";
-// A settings file is a few hundred bytes; anything past this is not ours.
-constexpr std::size_t kMaxFileSize = 8u << 20;
 
 bool plain_key_byte(unsigned char c) { return c > 0x20 && c < 0x7f && c != '=' && c != '%'; }
 
@@ -39,22 +38,23 @@ std::string errno_text(int err) { return std::error_code(err, std::generic_categ
 constexpr std::string_view kTempTag = ".tmp-";
 constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkostemp
 
-// Reads the whole file. Returns 0, or the errno of the failed open/read; `out`
-// keeps whatever was read before a failure. Anything but a regular file (a FIFO,
-// a device, a folder) is not opened for reading at all and gives ENOTSUP.
-int read_file(const fs::path& path, std::string& out) {
+// Reads the file, at most `most` bytes of it. Returns 0, or the errno of
+// the failed open/read; `out` keeps whatever was read before a failure. Anything
+// but a regular file (a FIFO, a device, a folder) is not opened for reading at all
+// and gives ENOTSUP. `st` is the file's status when it could be opened.
+int read_file(const fs::path& path, std::size_t most, std::string& out, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
-  struct stat st{};
   int bad = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : ENOTSUP;
   if (bad != 0) {
     ::close(fd);
     return bad;
   }
-  char buf[16384];
+  out.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), most));
+  char buf[65536];
   int err = 0;
-  while (out.size() < kMaxFileSize) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  while (out.size() < most) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, most - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -64,9 +64,35 @@ int read_file(const fs::path& path, std::string& out) {
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (out.size() > kMaxFileSize) out.resize(kMaxFileSize);
   return err;
 }
+
+// Holds the lock on the settings folder that writers take turns on.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      err_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      err_ = errno;
+      break;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  int error() const { return err_; }  // 0 when held
+
+ private:
+  int fd_ = -1;
+  int err_ = 0;
+};
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -131,8 +157,9 @@ std::string home_folder() {
 
 }  // namespace
 
-FileSettings::FileSettings(const fs::path& folder, Report report, std::string_view file_name)
-    : report_(std::move(report)) {
+FileSettings::FileSettings(const fs::path& folder, Report report, std::string_view file_name,
+                           std::size_t max_file_bytes)
+    : report_(std::move(report)), max_bytes_(std::max<std::size_t>(max_file_bytes, 64)) {
   if (!report_) {
     report_ = [](std::string_view line) {
       std::string s(line);
@@ -160,19 +187,20 @@ FileSettings::FileSettings(const fs::path& folder, Report report, std::string_vi
 
 void FileSettings::say(const std::string& line) const { report_(line); }
 
+// Plain bytes are copied a run at a time: a file may hold many long keys.
 std::string FileSettings::escape_key(std::string_view key) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(key.size());
-  for (char ch : key) {
-    auto c = static_cast<unsigned char>(ch);
-    if (plain_key_byte(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
+  for (std::size_t i = 0; i < key.size();) {
+    std::size_t run = i;
+    while (run < key.size() && plain_key_byte(static_cast<unsigned char>(key[run]))) ++run;
+    out.append(key.data() + i, run - i);
+    if (run == key.size()) break;
+    auto c = static_cast<unsigned char>(key[run]);
+    const char esc[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+    out.append(esc, 3);
+    i = run + 1;
   }
   return out;
 }
@@ -180,19 +208,16 @@ std::string FileSettings::escape_key(std::string_view key) {
 std::optional<std::string> FileSettings::unescape_key(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
-      int hi = hex_digit(text[i + 1]), lo = hex_digit(text[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else if (plain_key_byte(c)) {
-      out += static_cast<char>(c);
-    } else {
-      return std::nullopt;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = i;
+    while (run < text.size() && plain_key_byte(static_cast<unsigned char>(text[run]))) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    if (text[run] != '%' || run + 2 >= text.size()) return std::nullopt;
+    int hi = hex_digit(text[run + 1]), lo = hex_digit(text[run + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i = run + 3;
   }
   return out;
 }
@@ -205,8 +230,6 @@ std::optional<int> FileSettings::parse_value(std::string_view text) {
   return v;
 }
 
-std::string FileSettings::text() const { return file_text(values_); }
-
 std::string FileSettings::file_text(const std::map<std::string, int, std::less<>>& values) {
   std::string out(kHeader);
   out += '\n';
@@ -217,6 +240,18 @@ std::string FileSettings::file_text(const std::map<std::string, int, std::less<>
     out += '\n';
   }
   return out;
+}
+
+std::string FileSettings::size_text(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::size_t FileSettings::line_bytes(std::string_view key, int value) {
+  std::size_t n = key.size() + std::to_string(value).size() + 2;  // '=' and '\n'
+  for (char ch : key) n += plain_key_byte(static_cast<unsigned char>(ch)) ? 0 : 2;
+  return n;
 }
 
 FileSettings::Parsed FileSettings::parse_text(std::string_view data) {
@@ -246,7 +281,7 @@ FileSettings::Parsed FileSettings::parse_text(std::string_view data) {
     }
     auto key = unescape_key(line.substr(0, eq));
     auto value = parse_value(line.substr(eq + 1));
-    if (!key || !value) {
+    if (!key || !value || key->size() > kMaxKeyBytes) {
       ++bad;
       continue;
     }
@@ -255,40 +290,86 @@ FileSettings::Parsed FileSettings::parse_text(std::string_view data) {
   return out;
 }
 
-void FileSettings::load() {
+// The file as it is now.
+struct FileSettings::Snapshot {
+  Parsed parsed;
+  int err = 0;        // errno of a failed read; ENOTSUP for a file that is not regular
+  bool over = false;  // larger than the limit: only the entries before the limit were read
+  std::optional<FileId> id;
+  bool missing() const { return err == ENOENT; }
+  bool whole() const { return err == 0 && !over && parsed.bad == 0; }
+};
+
+FileSettings::Snapshot FileSettings::read_now() const {
+  Snapshot now;
   std::string data;
-  int err = read_file(path_, data);
-  if (err == ENOENT && data.empty()) return;  // first run
+  struct stat st{};
+  now.err = read_file(path_, max_bytes_ + 1, data, st);
+  if (now.err != ENOENT)
+    now.id = FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                    static_cast<unsigned long long>(st.st_size),
+                    static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+  if (now.missing()) return now;
+  std::string_view text = data;
+  if (text.size() > max_bytes_) {
+    now.over = true;
+    // The whole lines within the limit.
+    std::size_t last = text.rfind('\n', max_bytes_ - 1);
+    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  }
+  now.parsed = parse_text(text);
+  if (now.over && text.empty()) now.parsed.bad = 1;
+  // Written back, what was read must fit too (a missing header adds a line): the last entries go.
+  std::size_t size = file_text({}).size();
+  for (const auto& [key, value] : now.parsed.values) size += line_bytes(key, value);
+  while (size > max_bytes_ && !now.parsed.values.empty()) {
+    auto last = std::prev(now.parsed.values.end());
+    size -= line_bytes(last->first, last->second);
+    now.parsed.values.erase(last);
+  }
+  return now;
+}
 
-  Parsed parsed = parse_text(data);
-  values_ = std::move(parsed.values);
-  std::size_t bad = parsed.bad;
-  if (err == 0 && bad == 0) return;
-
+bool FileSettings::set_aside(const Snapshot& now) {
+  if (told_bad_ == now.id) return false;  // told already (a write since then failed, or the move did)
+  told_bad_ = now.id;
+  std::size_t kept = now.parsed.values.size();
+  std::size_t bad = now.parsed.bad;
   std::string msg = "settings: ";
-  if (err == ENOTSUP)
+  if (now.err == ENOTSUP) {
     msg += path_.string() + " is not a regular file";
-  else if (err != 0)
-    msg += "cannot read " + path_.string() + ": " + errno_text(err);
-  else
-    msg += path_.string() + " is damaged (" + std::to_string(bad) + " bad line" +
-           (bad == 1 ? "" : "s") + ")";
-  msg += "; kept " + std::to_string(values_.size()) + " entr" + (values_.size() == 1 ? "y" : "ies");
-
+  } else if (now.err != 0) {
+    msg += "cannot read " + path_.string() + ": " + errno_text(now.err);
+  } else if (now.over) {
+    msg += path_.string() + " is larger than " + size_text(max_bytes_) + "; the first " + std::to_string(kept) + " entr" +
+           (kept == 1 ? "y" : "ies") + " kept";
+  } else {
+    msg += path_.string() + " is damaged (" + std::to_string(bad) + " bad line" + (bad == 1 ? "" : "s") + ")";
+  }
+  if (!now.over) msg += "; kept " + std::to_string(kept) + " entr" + (kept == 1 ? "y" : "ies");
   fs::path aside = keep_aside();
   if (aside.empty()) {
     msg += "; could not move the file aside";
-    unsaved_ = true;
     told_unsaved_ = true;  // this line already says the file is not right
     say(msg);
-    return;
+    return false;
   }
   msg += "; the old file is " + aside.string();
   say(msg);
+  return true;
+}
+
+void FileSettings::load() {
+  FolderLock lock(path_.parent_path());
+  Snapshot now = read_now();
+  if (now.missing()) return;  // first run
+  values_ = now.parsed.values;
+  if (now.whole()) return;
+  if (!set_aside(now)) return;
   // Write the good entries back now, so the next run finds them even if nothing
   // is set. A failure here is left to the next set to report.
-  told_unsaved_ = true;
-  if (!save()) told_unsaved_ = false;
+  std::string step;
+  write_text(file_text(values_), step);
 }
 
 // Keeps the damaged file next to the real one under a new name. A hard link
@@ -312,11 +393,9 @@ fs::path FileSettings::keep_aside() {
   return {};
 }
 
-bool FileSettings::save() {
-  if (!persistent()) return true;
-  const std::string data = text();
+int FileSettings::write_text(const std::string& data, std::string& step) const {
   std::string tmp;
-  std::string step = "create a temporary file";
+  step = "create a temporary file";
   int err = 0;
   // The lock tells a starting run that this file is not stale; it is held until the rename.
   int fd = -1;
@@ -330,24 +409,61 @@ bool FileSettings::save() {
     fd = -1;
     errno = EAGAIN;
   }
-  if (fd < 0) {
-    err = errno;
-  } else {
-    bool ok = write_all(fd, data);
-    if (!ok) step = "write";
-    if (ok && ::fsync(fd) != 0) ok = false, step = "sync";
-    if (!ok) err = errno ? errno : EIO;
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno, step = "replace";
-    if (!ok) ::unlink(tmp.c_str());
-    ::close(fd);
-    if (ok) sync_folder(path_.parent_path());
+  if (fd < 0) return errno ? errno : EIO;
+  bool ok = write_all(fd, data);
+  if (!ok) step = "write";
+  if (ok && ::fsync(fd) != 0) ok = false, step = "sync";
+  if (!ok) err = errno ? errno : EIO;
+  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno, step = "replace";
+  if (!ok) ::unlink(tmp.c_str());
+  ::close(fd);
+  if (ok) sync_folder(path_.parent_path());
+  return err;
+}
+
+bool FileSettings::save() {
+  if (!persistent()) return true;
+  FolderLock lock(path_.parent_path());
+  if (lock.error() != 0 && lock.error() != ENOENT && !told_unlocked_) {
+    told_unlocked_ = true;
+    say("settings: cannot lock " + path_.parent_path().string() + " (" + errno_text(lock.error()) +
+        "); another run writing at the same time may undo changes");
   }
+  // The file as it is now, with this store's changes over it.
+  Snapshot now = read_now();
+  if (!now.missing() && !now.whole()) set_aside(now);
+  auto merged = pending_clear_ ? std::map<std::string, int, std::less<>>() : std::move(now.parsed.values);
+  std::size_t size = file_text({}).size();
+  for (const auto& [key, value] : merged) size += line_bytes(key, value);
+  std::vector<const std::string*> refused;
+  for (const auto& [key, value] : pending_) {
+    auto it = merged.find(key);
+    std::size_t old = it == merged.end() ? 0 : line_bytes(key, it->second);
+    std::size_t grown = size - old + line_bytes(key, value);
+    if (grown > max_bytes_) {
+      refused.push_back(&key);
+      continue;
+    }
+    size = grown;
+    merged.insert_or_assign(key, value);
+  }
+  std::string step;
+  int err = write_text(file_text(merged), step);
   if (err == 0) {
-    unsaved_ = false;
+    // Memory now holds the file, and what could not go in it.
+    for (const auto& [key, value] : pending_) memory_only_.erase(key);
+    for (const std::string* key : refused) memory_only_.insert_or_assign(*key, pending_.find(*key)->second);
+    values_ = std::move(merged);
+    for (const auto& [key, value] : memory_only_) values_.insert_or_assign(key, value);
+    pending_.clear();
+    pending_clear_ = false;
     told_unsaved_ = false;
+    if (!refused.empty())
+      say("settings: " + path_.string() + " would grow past " + size_text(max_bytes_) + "; " +
+          std::to_string(refused.size()) + " change" + (refused.size() == 1 ? " is" : "s are") +
+          " kept in memory only");
     return true;
   }
-  unsaved_ = true;
   if (!told_unsaved_) {
     told_unsaved_ = true;
     say("settings: cannot save " + path_.string() + " (" + step + ": " + errno_text(err) +
@@ -357,14 +473,22 @@ bool FileSettings::save() {
 }
 
 void FileSettings::set(std::string_view key, int value) {
-  auto it = values_.find(key);
-  bool same = it != values_.end() && it->second == value;
   Settings::set(key, value);
-  if (!same || unsaved_) save();
+  if (key.size() > kMaxKeyBytes) {
+    memory_only_.insert_or_assign(std::string(key), value);
+    say("settings: a key of " + std::to_string(key.size()) + " bytes is longer than " +
+        std::to_string(kMaxKeyBytes) + " bytes; it is kept in memory only");
+    return;
+  }
+  pending_.insert_or_assign(std::string(key), value);
+  save();
 }
 
 void FileSettings::delete_all() {
   Settings::delete_all();
+  pending_.clear();
+  memory_only_.clear();
+  pending_clear_ = true;
   save();
 }
 

@@ -1,5 +1,14 @@
 #include "eng/share.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 namespace eng {
 
 void ScreenGrab::capture(std::string_view file_name) {
@@ -7,6 +16,36 @@ void ScreenGrab::capture(std::string_view file_name) {
   if (path.find('/') == std::string::npos) path = device_->data_folder() + "/" + path;
   requested_.push_back(path);
   pending_.push_back(path);
+}
+
+std::string ScreenGrab::write_replacing(const std::string& path,
+                                        const std::function<bool(const std::string&)>& write) {
+  namespace fs = std::filesystem;
+  auto cause = [](int err) { return std::error_code(err, std::generic_category()).message(); };
+  const fs::path target(path);
+  const std::string name = target.filename().string();
+  if (name.empty() || name == "." || name == "..") return "it names a folder, not a file";
+  struct stat old{};
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return "it is a folder";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string tmp = (folder / ".screenshot-XXXXXX").string();
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot make a file in " + folder.string() + ": " + cause(errno);
+  ::fchmod(fd, exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644);  // a file it replaces keeps its mode
+  ::close(fd);
+  errno = 0;
+  if (!write(tmp)) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return std::string("the picture could not be written") + (err ? ": " + cause(err) : std::string());
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return cause(err);
+  }
+  return {};
 }
 
 std::vector<std::string> ScreenGrab::take_pending() {

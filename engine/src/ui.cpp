@@ -1,24 +1,36 @@
 #include "eng/ui.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "eng/node.hpp"
 #include "eng/world.hpp"
 
 namespace eng {
 
+float ui_scale(Vec2 screen) {
+  float k = std::min(screen.x / kUiReference.x, screen.y / kUiReference.y);
+  return std::isfinite(k) && k > 0.f ? k : 1.f;
+}
+
+Vec2 ui_size(Vec2 screen) { return screen / ui_scale(screen); }
+
+Vec2 ui_point(Vec2 screen, Vec2 px) { return px / ui_scale(screen); }
+
+Vec2 ui_to_screen(Vec2 screen, Vec2 units) { return units * ui_scale(screen); }
+
 namespace {
-// The parent's rectangle: size and centre in pixels.
-struct ParentRect { Vec2 size, centre; };
+// The parent's rectangle, in the parent's own units: its rectangle, the canvas, or
+// (for a rectangle outside any canvas) the screen in pixels.
+enum class Frame { Rect, Canvas, Screen };
+struct ParentRect { Vec2 size; Frame frame; };
 
 ParentRect parent_rect(const Node& n) {
-  Node* p = n.parent();
-  if (p) {
-    if (auto* r = p->find<UiRect>()) {
-      Vec3 c = p->position();
-      return {r->size(), {c.x, c.y}};
-    }
+  if (Node* p = n.parent()) {
+    if (auto* r = p->find<UiRect>()) return {r->size(), Frame::Rect};
+    if (p->find<Canvas>()) return {ui_size(n.world().screen()), Frame::Canvas};
   }
-  Vec2 s = n.world().screen();
-  return {s, s * 0.5f};
+  return {n.world().screen(), Frame::Screen};
 }
 }  // namespace
 
@@ -29,9 +41,12 @@ Vec2 UiRect::size() const {
 
 void UiRect::layout() {
   ParentRect pr = parent_rect(node());
-  Vec2 lo = pr.centre - pr.size * 0.5f;
-  Vec2 c = lo + pr.size * (anchor_min_ + anchor_max_) * 0.5f + (offset_min_ + offset_max_) * 0.5f;
-  node().set_position(Vec3(c, node().position().z));
+  // The centre, from the middle of the parent's rectangle (where the parent's origin is).
+  Vec2 c = pr.size * ((anchor_min_ + anchor_max_) * 0.5f - 0.5f) + (offset_min_ + offset_max_) * 0.5f;
+  if (pr.frame == Frame::Screen)
+    node().set_position(Vec3(pr.size * 0.5f + c, node().position().z));
+  else
+    node().set_local_position(Vec3(c, node().local_position().z));
   for (Node* ch : node().children())
     if (auto* r = ch->find<UiRect>()) r->layout();
 }

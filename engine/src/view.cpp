@@ -34,16 +34,30 @@ bool SparkEffect::playing() const {
   return started_ >= 0 && world().clock().now_exact() - started_ < lifetime;
 }
 
-Vec3 DiceMesh::face_normal(int value) {
-  switch (value) {
-    case 1: return {0, 0, -1};  // toward the camera at rest
-    case 6: return {0, 0, 1};
-    case 2: return {0, 1, 0};
-    case 5: return {0, -1, 0};
-    case 3: return {1, 0, 0};
-    case 4: return {-1, 0, 0};
-    default: return {0, 0, 0};
+std::array<Vec3, 6> DiceMesh::standard_faces() {
+  return {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};
+}
+
+Vec3 DiceMesh::face_normal(int value) const {
+  return value >= 1 && value <= 6 ? faces[static_cast<std::size_t>(value - 1)] : Vec3(0.f);
+}
+
+std::optional<std::array<Vec3, 6>> DiceMesh::faces_shown_by(const std::array<Vec3, 6>& turns) {
+  std::array<Vec3, 6> out{};
+  for (std::size_t v = 0; v < 6; ++v) {
+    // The local direction that the turn brings onto the way to the camera, snapped to an axis.
+    Vec3 n = glm::inverse(euler_deg(turns[v])) * Vec3(0, 0, -1);
+    std::size_t axis = 0;
+    for (std::size_t a = 1; a < 3; ++a)
+      if (std::abs(n[static_cast<int>(a)]) > std::abs(n[static_cast<int>(axis)])) axis = a;
+    if (!(std::abs(n[static_cast<int>(axis)]) > 0.999f)) return std::nullopt;  // an edge or a corner faces the camera
+    Vec3 snapped(0.f);
+    snapped[static_cast<int>(axis)] = n[static_cast<int>(axis)] > 0 ? 1.f : -1.f;
+    for (std::size_t k = 0; k < v; ++k)
+      if (out[k] == snapped) return std::nullopt;
+    out[v] = snapped;
   }
+  return out;
 }
 
 namespace {

@@ -181,6 +181,7 @@ void World::feature_added(Feature& f) {
       guarded(s, "activation", [&] { s->activated(); });
     }
   }
+  if (dynamic_cast<Canvas*>(&f)) place_canvas(f.node());
   if (auto* r = dynamic_cast<UiRect*>(&f); r && !building_) r->layout();
 }
 
@@ -557,7 +558,14 @@ UiRect* World::pick_ui(Vec2 px) const {
       // A drawn picture takes presses; so does a button or toggle without one (a bare hit
       // area). A picture that is switched off is not drawn and lets presses through.
       bool takes = it->picture ? it->picture->enabled() : it->button;
-      if (UiRect* r = it->rect; r->blocks_taps && takes && r->contains(px)) return r;
+      UiRect* r = it->rect;
+      if (!r->blocks_taps || !takes || !r->contains(px)) continue;
+      if (it->button) return r;
+      // A picture inside a button or toggle is part of it: the press is the nearest one's.
+      for (Node* up = r->node().parent(); up && up != pc->root; up = up->parent())
+        if (up->find<UiButton>() || up->find<UiSwitch>())
+          if (auto* owner = up->find<UiRect>()) return owner;
+      return r;
     }
   return nullptr;
 }
@@ -693,6 +701,7 @@ void World::run_frame(double dt, int steps) {
   clock_.time_ += dt * clock_.scale_;
   clock_.unscaled_ += dt;
   keys_.back_ = false;
+  keys_.claimed_ = false;
 
   Vec2 scr = screen();
   if (scr != last_screen_) {
@@ -772,8 +781,13 @@ void World::run_frame(double dt, int steps) {
 
   // 10. End of frame.
   resume_due(WaitKind::EndOfFrame);
-  for (const std::string& path : grab_.take_pending())
-    if (!backend_->capture(path)) log_.line("screen capture not available here: " + path);
+  for (const std::string& path : grab_.take_pending()) {
+    std::string error =
+        ScreenGrab::write_replacing(path, [&](const std::string& tmp) { return backend_->capture(tmp); });
+    if (!error.empty() && !backend_->draws()) error = "nothing is drawn in this run";
+    if (!error.empty()) log_.line("screenshot " + path + " was not written: " + error);
+    grab_.finished(path, std::move(error));
+  }
 
   // 11. Destroys and scene replacement.
   apply_destroys();
@@ -795,11 +809,18 @@ void World::sound_event(SoundEvent e, const SoundClip* clip) {
 void World::layout_ui() {
   for (auto& n : nodes_)
     if (n->find<Canvas>()) {
-      Vec2 s = screen();
-      n->set_position(Vec3(s * 0.5f, n->position().z));
+      place_canvas(*n);
       for (Node* c : n->children_)
         if (auto* r = c->find<UiRect>()) r->layout();
     }
+}
+
+// A canvas covers the screen: its origin in the middle, scaled from interface units to pixels.
+void World::place_canvas(Node& n) {
+  Vec2 s = screen();
+  float k = ui_scale(s);
+  n.set_position(Vec3(s * 0.5f, n.position().z));
+  n.set_local_scale(Vec3(k, k, 1.f));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -826,7 +847,7 @@ DrawList World::build_draw_list() const {
         d.sprites.push_back({s->image, n->world_matrix(), s->size, s->colour()});
         keys.push_back({1, s->order(), z, seq++, {DrawList::Item::SpriteItem, int(d.sprites.size() - 1)}});
       } else if (auto* m = dynamic_cast<DiceMesh*>(p)) {
-        d.dice.push_back({n->world_matrix(), m->edge, m->body, m->pips});
+        d.dice.push_back({n->world_matrix(), m->edge, m->body, m->pips, m->faces});
         keys.push_back({0, m->order, z, seq++, {DrawList::Item::DiceItem, int(d.dice.size() - 1)}});
       } else if (auto* t = dynamic_cast<TrailView*>(p)) {
         if (t->points().size() < 2) continue;
@@ -883,7 +904,7 @@ DrawList World::build_draw_list() const {
           u.image = pic->image;
           u.fill = pic->fill();
           u.fill_left = pic->filled_from_left;
-          u.corner = pic->corner;
+          u.corner = pic->corner * std::abs(c->lossy_scale().y);
           d.ui.push_back(std::move(u));
         }
         if (auto* lab = c->find<UiLabel>(); lab && lab->enabled() && !lab->text().empty()) {

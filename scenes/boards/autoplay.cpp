@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "eng/ad_card.hpp"
 #include "eng/touch.hpp"
 #include "turn/dice.hpp"
 #include "turn/ludomanager.hpp"
@@ -36,12 +37,29 @@ void Autoplay::learn(ludomanager& m) {
         for (eng::Collider* col : p->find_all<eng::Collider>()) pieces_.push_back({c, p, col});
 }
 
+void Autoplay::tap_at(eng::Vec2 px, std::string what) {
+  world().press(px);
+  world().release(px);
+  cooldown_ = 2;  // frames until the tap has been delivered and answered
+  recent_.push_back({world().frames(), std::move(what)});
+  if (recent_.size() > 512) recent_.pop_front();
+}
+
 void Autoplay::each_frame() {
   if (!on_) return;
   if (cooldown_ > 0) {
     --cooldown_;
     return;
   }
+  if (world().ads().showing()) {
+    if (++advert_frames_ < kAdvertGlance) return;
+    const eng::Rect2 close = eng::interstitial_close_rect(world().screen());
+    tap_at((close.min + close.max) * 0.5f, eng::kInterstitialCloseName);
+    advert_frames_ = 0;
+    ++advert_closes_;
+    return;
+  }
+  advert_frames_ = 0;
   ludomanager* m = ludomanager::ludoinstance.get();
   if (!m) return;
   if (!board_.names(m) || !board_.get()) learn(*m);
@@ -51,11 +69,7 @@ void Autoplay::each_frame() {
   auto tap = [&](const eng::Node& n) {
     std::optional<eng::Vec2> px = world().screen_point_of(n);
     if (!px) return false;
-    world().press(*px);
-    world().release(*px);
-    cooldown_ = 2;
-    recent_.push_back({world().frames(), n.name()});
-    if (recent_.size() > 512) recent_.pop_front();
+    tap_at(*px, n.name());
     return true;
   };
 

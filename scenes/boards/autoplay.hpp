@@ -1,6 +1,7 @@
 #pragma once
 // The built-in player: for the colour on turn it taps the dice when the dice
 // waits for a tap, and taps one of the offered pieces when pieces are offered.
+// An advert that covers the screen it closes after a glance, as a player would.
 // It taps through the world's own press and release, like a person, and draws
 // its choices from a random stream of its own, so the game's draws stay as they are.
 #include <cstdint>
@@ -30,6 +31,9 @@ class Autoplay : public eng::Script {
   bool on() const { return on_; }
   int dice_taps() const { return dice_taps_; }
   int piece_taps() const { return piece_taps_; }
+  int advert_closes() const { return advert_closes_; }
+  // Frames an advert stays up before the player closes it.
+  static constexpr int kAdvertGlance = 30;
   // The latest taps: the frame and the object tapped.
   struct Tap {
     std::uint64_t frame;
@@ -42,6 +46,8 @@ class Autoplay : public eng::Script {
  private:
   // What it looks at on the current board, found once per match manager.
   void learn(ludomanager& m);
+  // Presses and releases at px, one tap, and notes what it tapped.
+  void tap_at(eng::Vec2 px, std::string what);
   struct Known {
     Colour colour;
     eng::Ref<eng::Node> piece;
@@ -55,7 +61,8 @@ class Autoplay : public eng::Script {
   eng::Random rng_;
   bool on_ = false;
   int cooldown_ = 0;  // frames until the last tap has been delivered and answered
-  int dice_taps_ = 0, piece_taps_ = 0;
+  int dice_taps_ = 0, piece_taps_ = 0, advert_closes_ = 0;
+  int advert_frames_ = 0;  // how long the advert on the screen has been up
   std::deque<Tap> recent_;
 };
 

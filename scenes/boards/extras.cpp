@@ -1,7 +1,8 @@
 // The extras of every board scene:
 //   - the camera fit on the board picture (`camOrtho`);
 //   - the turn indicator (`indicatg`): a coloured halo round the dice on the corner of the colour on
-//     turn, pushed behind the dice by the depth switch (`dicepos`);
+//     turn (orange and violet too on the six-colour boards), pushed behind the dice by the depth
+//     switch (`dicepos`);
 //   - turn arrows (`aroow`) beside the corners of the colours in play, and the "Menu" button (`menura`);
 //   - the light and dark looks: `darkTheme` (backdrop and board tint, stored per board scene) with
 //     `Theme` (light board overlay, trails) or, on boards with progress labels, `Theme2` (the labels),
@@ -17,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/types.hpp"
 #include "eng/synth.hpp"
@@ -42,8 +44,9 @@ namespace synth = eng::synth;
 // Drawing orders of the extras, between the board's own layers.
 constexpr int kOrderBackdrop = -200;
 constexpr int kOrderVeil = -58;  // just over the board's plate, under its panels and squares
-constexpr int kOrderDim = -29;   // over the board's squares and marks, under pieces and hints
-constexpr int kOrderHint = 8;
+// Under every layer of the pieces (from -15 up) and over the squares and marks: a hint
+// resting on a home square never covers the pieces there.
+constexpr int kOrderHint = -20;
 constexpr int kOrderHalo = 9;
 constexpr int kOrderArrow = 40;
 
@@ -152,7 +155,7 @@ eng::ClipRef rush() {
 
 void fit_camera(BoardBuild& b) {
   if (!b.board) return;
-  b.board->add<camOrtho>();
+  (b.view ? b.view : b.board)->add<camOrtho>();
   // A camera built where the fit's raise would leave it (its interface laid out for that view)
   // is lowered first, so that the raise at start brings it back there.
   if (eng::Node* cam = b.camera) {
@@ -167,8 +170,11 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   auto& root = w.make("turn indicator");
   root.add<indicatg>().bd = b.dice;
   root.add<dicepos>().dice = b.dice;
-  // Children 0 blue, 1 green, 2 red, 3 yellow.
-  for (Colour c : {Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow}) {
+  // Children 0 blue, 1 green, 2 red, 3 yellow; on the six-colour boards 4 orange and 5 violet,
+  // so that their turns light their own corner, not the last one lit.
+  std::vector<Colour> children{Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow};
+  if (six_colour(b.set)) children.insert(children.end(), {Colour::Orange, Colour::Violet});
+  for (Colour c : children) {
     float size = 3.6f * b.dice->local_scale().x;
     auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
                         tint_of(c), kOrderHalo);
@@ -242,6 +248,21 @@ void turn_arrows(BoardBuild& b) {
   }
 }
 
+// Shows each path hint only while the piece that stands for its colour is in play: a colour
+// that does not play has its pieces taken out at start, and then no hint of its own.
+class HintsInPlay : public eng::Script {
+ public:
+  const char* kind() const override { return "hints in play"; }
+  std::vector<std::pair<eng::Ref<eng::Node>, eng::Ref<eng::Node>>> hints;  // hint, its colour's piece 4
+  void each_frame() override {
+    for (auto& [hint, piece] : hints) {
+      eng::Node* h = hint.get();
+      eng::Node* p = piece.get();
+      if (h && p && h->active_flag() != p->active_flag()) h->set_active(p->active_flag());
+    }
+  }
+};
+
 // Path hints and the node that holds them (null when the board has none).
 eng::Node* path_hints(BoardBuild& b) {
   if (six_colour(b.set)) return nullptr;
@@ -257,17 +278,29 @@ eng::Node* path_hints(BoardBuild& b) {
   auto fill = [&](PathMarker& m, Colour c) {
     for (eng::Node* s : b.paths[idx(c)]) m.gg.push_back(s);
   };
-  if (b.paths[idx(Colour::Blue)].size() >= 2) fill(marker(Colour::Blue).add<indicatb>(), Colour::Blue);
+  auto& in_play = group.add<HintsInPlay>();
+  auto follow = [&](eng::Node& hint, Colour c) {
+    if (b.pieces[idx(c)].size() == 4) in_play.hints.push_back({&hint, b.pieces[idx(c)][3]});
+  };
+  if (b.paths[idx(Colour::Blue)].size() >= 2) {
+    eng::Node& n = marker(Colour::Blue);
+    fill(n.add<indicatb>(), Colour::Blue);
+    follow(n, Colour::Blue);
+  }
   auto& red_follows = b.pieces[idx(Colour::Red)];
   auto& yellow_follows = b.pieces[idx(Colour::Yellow)];
   if (b.paths[idx(Colour::Red)].size() >= 11) {
-    auto& m = marker(Colour::Red).add<indicatr>();
+    eng::Node& n = marker(Colour::Red);
+    auto& m = n.add<indicatr>();
     fill(m, Colour::Red);
+    follow(n, Colour::Red);
     m.rd = red_follows.size() == 4 ? red_follows[3] : &group;
   }
   if (b.paths[idx(Colour::Yellow)].size() >= 11) {
-    auto& m = marker(Colour::Yellow).add<indicaty>();
+    eng::Node& n = marker(Colour::Yellow);
+    auto& m = n.add<indicaty>();
     fill(m, Colour::Yellow);
+    follow(n, Colour::Yellow);
     m.yd = yellow_follows.size() == 4 ? yellow_follows[3] : &group;
   }
   return &group;
@@ -393,7 +426,68 @@ void sound_objects(BoardBuild& b) {
   w.make("walk-home watch").add<WhileWalkingHome>().target = &gust;
 }
 
-bool has_progress_labels(BoardSet s) { return s == BoardSet::S2 || s == BoardSet::S2sh || s == BoardSet::S2gol; }
+// The four-colour boards whose player panels show progress labels; the dark look's panels need
+// them white, which `Theme2` switches.
+bool has_progress_labels(const BoardBuild& b) {
+  if (six_colour(b.set)) return false;
+  for (const char* n : {"bp", "rp", "gp", "yp"})
+    if (eng::Node* l = b.world->find(n); l && l->find<eng::UiLabel>()) return true;
+  return false;
+}
+
+// The dark look's own pictures, shown only in the dark look (the look switch tints them white
+// there and clear in the light look, so their colours are their pictures' own): a dark face for
+// each board picture, under the squares and
+// pieces so that their colours read as in the light look; a dark twin of each player panel, and
+// on it a light strip behind the kill scores, whose figures keep their dark ink.
+std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
+  eng::World& w = *b.world;
+  std::vector<eng::Node*> out;
+  // The switch tints them white: their colours are their pictures' own.
+  auto twin = [&](eng::Node& of, const std::string& image, eng::Colour tint, float nearer) -> eng::Node* {
+    auto* sv = of.find<eng::SpriteView>();
+    if (!sv) return nullptr;
+    auto& n = sprite(w, of.name() + " dark", nullptr, image.c_str(), sv->size, of.position() - Vec3(0, 0, nearer),
+                     tint, sv->order());
+    n.set_rotation(of.rotation());
+    n.find<eng::SpriteView>()->set_colour(tint);
+    out.push_back(&n);
+    return &n;
+  };
+  // Board pictures that have a dark face.
+  for (const char* name : {"board", "board disc"})
+    if (eng::Node* n = name == std::string("board") ? b.board : w.find(name))
+      if (auto* sv = n->find<eng::SpriteView>())
+        for (const char* image : {"board_plate", "board_disc", "board_ludogol", "board_snk"})
+          if (sv->image == image) twin(*n, std::string(image) + "_dark", {1, 1, 1, 1}, 0.005f);
+  // Player panels and their kill scores.
+  const Vec2 screen = w.screen();
+  const float ppu = screen.x / b.board_width;
+  const Vec3 eye = (b.camera ? b.camera->position() : Vec3(0.f)) + Vec3(0, camOrtho::raise_for(b.scene), 0);
+  auto world_of = [&](Vec2 px) { return Vec2(eye.x, eye.y) + (px - screen * 0.5f) / ppu; };
+  for (Colour c : kFour) {
+    const std::string l(letter(c));
+    eng::Node* panel = w.find("panel " + l);
+    if (!panel) continue;
+    twin(*panel, "player_panel_dark", {1, 1, 1, 1}, 0.005f);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (Colour v : kFour)
+      for (const std::string& part : {l + std::string(letter(v)) + "t shape", l + std::string(letter(v)) + "t"})
+        if (eng::Node* t = w.find(part))
+          if (auto* r = t->find<eng::UiRect>()) {
+            r->layout();
+            lo = glm::min(lo, r->screen_min());
+            hi = glm::max(hi, r->screen_max());
+          }
+    if (lo.x > hi.x) continue;
+    const Vec2 a = world_of(lo - Vec2(6, 2)), z = world_of(hi + Vec2(6, 2));
+    auto& strip = sprite(w, "tally strip " + l, nullptr, "player_panel", z - a,
+                         Vec3((a + z) * 0.5f, panel->position().z - 0.01f), {0.93f, 0.94f, 0.96f, 1},
+                         panel->find<eng::SpriteView>()->order());
+    out.push_back(&strip);
+  }
+  return out;
+}
 
 void looks(BoardBuild& b, eng::Node* hints) {
   eng::World& w = *b.world;
@@ -403,8 +497,11 @@ void looks(BoardBuild& b, eng::Node* hints) {
   auto& back = sprite(w, "backdrop", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, 20.f), {1, 1, 1, 1}, kOrderBackdrop);
   auto& dt = w.make("look switch").add<darkTheme>();
   dt.backwala = &back;
-  dt.c = {0.96f, 0.97f, 1.f, 1};
-  if (b.board && b.board->find<eng::SpriteView>()) dt.gg.push_back(b.board);
+  dt.c = {1, 1, 1, 0};  // the dark look's pictures are clear in the light look
+  for (eng::Node* n : dark_dressing(b)) {
+    n->find<eng::SpriteView>()->set_colour(dark ? eng::Colour{1, 1, 1, 1} : dt.c);
+    dt.gg.push_back(n);
+  }
   // The light board overlay over the board picture, shown in the light look.
   auto& overlay = sprite(w, "light board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.01f),
                          {1, 1, 1, 0.22f}, kOrderVeil);
@@ -421,15 +518,14 @@ void looks(BoardBuild& b, eng::Node* hints) {
     if (darkTheme* d = dref.get()) d->OnClicked();
   });
   eng::UiButton* hints_button = hints ? &top_button(b, "hints button", "Hints", Spot::Hints) : nullptr;
-  if (has_progress_labels(b.set)) {
-    // The progress labels: white on the dark board, black on the light one. This switch's
-    // overlay is a dim layer over the board, shown in the dark look.
+  if (has_progress_labels(b)) {
+    // The progress labels: white on the dark panels, black on the light ones. This switch's
+    // object stands for the dark look: shown while it lasts.
     auto& th = w.make("look labels").add<Theme2>();
-    auto& dim = sprite(w, "dim board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.02f), {0, 0, 0, 0.35f},
-                       kOrderDim);
+    auto& dark_look = w.make("dark look");
     overlay.set_active(false);
-    dim.set_active(dark);
-    th.LightBoard = &dim;
+    dark_look.set_active(dark);
+    th.LightBoard = &dark_look;
     th.t = label;
     const char* names[] = {"bp", "rp", "gp", "yp"};
     eng::Ref<eng::UiLabel>* texts[] = {&th.t1, &th.t2, &th.t3, &th.t4};

@@ -155,7 +155,12 @@ void home_triangles(BoardKit& k, float size) {
   }
 }
 
-// The sets whose pieces rest at scale 0.3 with a sprite root of 1.5.
+// The sets whose pieces rest at scale 0.3 with a sprite root of 1.5. Their square layout's
+// row steps 0.2 (0.15 last) in the piece's space between four pieces at scale 1.2: a piece
+// of this size shows about a third of itself behind the next one, its hue and the edge of
+// its shape; a lone piece is about half a square wide.
+constexpr float kCrowdPiece = 0.5f;
+
 kit::BoardDesign small_pieces(const char* scene, BoardSet set, float size, float collider) {
   kit::BoardDesign design;
   design.scene = scene;
@@ -206,7 +211,7 @@ void finish_square_board(BoardKit& k, std::vector<Vec2> cells, std::vector<int> 
 // ---------------------------------------------------------------- set 2: the cross
 
 void build_ludo(eng::World& w) {
-  BoardKit k(w, small_pieces(scene::kBoard2, BoardSet::S2, 0.72f, 0.32f));
+  BoardKit k(w, small_pieces(scene::kBoard2, BoardSet::S2, kCrowdPiece, 0.32f));
   k.plate("board_plate");
   // Blue's 13 ring squares from its start; the other three arms are quarter turns.
   std::vector<Vec2> arm;
@@ -227,7 +232,7 @@ void build_ludo(eng::World& w) {
 // ---------------------------------------------------------------- set 2sh: the square track
 
 void build_ludosh(eng::World& w) {
-  BoardKit k(w, small_pieces(scene::kBoard2sh, BoardSet::S2sh, 0.72f, 0.32f));
+  BoardKit k(w, small_pieces(scene::kBoard2sh, BoardSet::S2sh, kCrowdPiece, 0.32f));
   k.plate("board_plate");
   // A ring of 56 on the board's edge, from blue's start in the lower-left corner.
   std::vector<Vec2> ring;
@@ -243,7 +248,7 @@ void build_ludosh(eng::World& w) {
 // ---------------------------------------------------------------- set 2gol: the round board
 
 void build_ludogol2(eng::World& w) {
-  BoardKit k(w, small_pieces(scene::kBoard2gol, BoardSet::S2gol, 0.7f, 0.31f));
+  BoardKit k(w, small_pieces(scene::kBoard2gol, BoardSet::S2gol, kCrowdPiece, 0.31f));
   k.plate("board_plate");
   k.picture("board disc", "board_disc", {0, 0}, Vec2(4.62f), {1, 1, 1, 1}, kit::order::kPlate + 1);
 
@@ -332,7 +337,7 @@ void build_ludon(eng::World& w) {
 }
 
 void build_ludos(eng::World& w) {
-  build_spiral(w, scene::kBoard2s, BoardSet::S2s, 5, 0.72f, 1.0f, 0.7f, {5, 9, 13});
+  build_spiral(w, scene::kBoard2s, BoardSet::S2s, 5, 0.72f, 1.0f, 0.5f, {5, 9, 13});  // four resting pieces show half of each
 }
 
 }  // namespace

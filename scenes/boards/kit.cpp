@@ -13,7 +13,7 @@
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
 #include "scenes/kit/ui.hpp"
-#include "turn/admob.hpp"
+#include "scenes/kit/state_first.hpp"
 
 namespace ludo::kit {
 
@@ -29,18 +29,28 @@ Colour rgb(int hex, float a = 1) {
 
 std::string letters(ludo::Colour c) { return std::string(letter(c)); }
 
-// Screen pixels of a world point under the board's camera (the view is the board's width wide).
+// Interface units of a world point under the board's camera: `canvas` is the canvas's size
+// in those units, and the view is `width` world units wide.
 struct View {
-  Vec2 screen;
+  Vec2 canvas;
   float width, raise;
   Vec2 px(Vec2 world) const {
-    float ppu = screen.x / width;
-    return {screen.x * 0.5f + world.x * ppu, screen.y * 0.5f + (world.y - raise) * ppu};
+    float ppu = canvas.x / width;
+    return {canvas.x * 0.5f + world.x * ppu, canvas.y * 0.5f + (world.y - raise) * ppu};
   }
-  float ppu() const { return screen.x / width; }
+  float ppu() const { return canvas.x / width; }
 };
 
-// A rectangle of the interface, in pixels from the screen's lower-left corner.
+// How wide the camera fit makes the view: the board design's width, or more on a screen
+// wider than 9:16, so that the design's whole 9:16 view fits the screen's height. The view
+// then holds the same world at the interface's scale, whatever the screen.
+float view_width(const BoardDesign& d, Vec2 screen) {
+  const float tall = eng::kUiReference.x / eng::kUiReference.y;
+  const float aspect = screen.y > 0 ? screen.x / screen.y : tall;
+  return std::isfinite(aspect) && aspect > tall ? d.board_width * aspect / tall : d.board_width;
+}
+
+// A rectangle of the interface, in units from the canvas's lower-left corner.
 eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec2 lo, Vec2 hi) {
   auto& n = w.make(name, &parent);
   n.add<eng::UiRect>(Vec2{0}, Vec2{0}, lo, hi);
@@ -59,6 +69,7 @@ class StepsMirror : public eng::Script {
   };
   std::vector<Pair> pairs;
   float lift = 0.3f;  // world units above the piece
+  std::uint8_t home = 0;  // a piece at home has no steps left to show
 
   void after_frame() override {
     if (!world().backend().draws()) return;  // only there to be seen
@@ -69,14 +80,39 @@ class StepsMirror : public eng::Script {
       eng::UiLabel* src = p.source.get();
       eng::Node* twin = p.twin.get();
       if (!twin) continue;
-      bool show = piece && src && cam && piece->is_active() && !src->text().empty();
+      auto* pc = piece ? piece->find<PieceBase>() : nullptr;
+      bool show = piece && src && cam && piece->is_active() && !src->text().empty() && !(pc && pc->cwaypt == home);
       twin->set_active(show);
       if (!show) continue;
       eng::Node* root = tree::sprite_root(*piece);
       Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
       Vec3 s = cam->to_screen(at);
-      twin->set_local_position({s.x - origin.x, s.y - origin.y, 0});
+      const float k = eng::ui_scale(world().screen());
+      twin->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k, 0});
       if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
+    }
+  }
+};
+
+// On the six-colour boards a colour's last piece home hands the dice on before it can take
+// its home look, and would stay full-size on the one home square, over the others' last
+// pieces. Once a colour has finished, this gives its pieces at home the look the others took.
+class FinishedHomeLook : public eng::Script {
+ public:
+  const char* kind() const override { return "finished home look"; }
+  std::vector<std::pair<ludo::Colour, eng::Ref<eng::Node>>> pieces;
+  std::uint8_t home = 0;
+  float scale = 0.8f;
+  void each_frame() override {
+    ludomanager* m = ludomanager::ludoinstance.get();
+    if (!m) return;
+    for (auto& [c, ref] : pieces) {
+      eng::Node* p = ref.get();
+      auto* pc = p ? p->find<Piece4>() : nullptr;
+      eng::Node* root = p ? tree::sprite_root(*p) : nullptr;
+      if (!pc || !root || pc->cwaypt != home || !m->finished(c)) continue;
+      if (root->local_position() != pc->mylastpos) root->set_local_position(pc->mylastpos);
+      if (root->local_scale() != Vec3(scale)) root->set_local_scale(scale);
     }
   }
 };
@@ -221,7 +257,7 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
   b_.world = w_;
   b_.scene = design_.scene;
   b_.set = design_.set;
-  b_.board_width = design_.board_width;
+  b_.board_width = view_width(design_, w.screen());
   make_camera();
   make_manager();
 }
@@ -233,9 +269,11 @@ void BoardKit::make_camera() {
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
   Vec2 s = w_->screen();
-  c.half_height = design_.board_width * s.y / s.x * 0.5f;
+  c.half_height = b_.board_width * s.y / s.x * 0.5f;
   c.background = design_.background;
   b_.camera = &cam;
+  // What the camera fit reads: a sprite as wide as the view, with nothing drawn.
+  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Colour{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
   canvas.add<eng::Canvas>();
@@ -400,7 +438,7 @@ void BoardKit::make_dice() {
   d.set_position(dice_corner(design_.scene, design_.opening));
   auto& ctl = add_dice_class(d, design_.set);
   d.set_local_scale(ctl.traits().rest_scale);
-  d.add<eng::DiceMesh>();
+  d.add<eng::DiceMesh>().faces = dice_faces();
   d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
   ctl.bbb = 0;
   dice_ = &ctl;
@@ -409,7 +447,7 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{w_->screen(), design_.board_width, design_.camera_raise};
+  const View view{eng::ui_size(w_->screen()), b_.board_width, design_.camera_raise};
   return view.px(world);
 }
 
@@ -427,7 +465,8 @@ void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
   if (dice_->traits().progress != DiceTraits::Progress::BarsAndLabels) return;
   auto& back = ui_box(*w_, l + "bar back", canvas, lo, {lo.x + width, lo.y + 10});
   back.add<eng::UiPicture>("", rgb(0x000000, 0.15f)).corner = 5;
-  auto& bar = ui_box(*w_, l + "img", canvas, lo, {lo.x + width, lo.y + 10});
+  auto& bar = w_->make(l + "img", &back);  // the fill over its track
+  bar.add<eng::UiRect>(Vec2{0}, Vec2{1}, Vec2{0}, Vec2{0});
   auto& pic = bar.add<eng::UiPicture>("", lk.main);
   pic.corner = 5;
   pic.set_fill(0);
@@ -445,7 +484,7 @@ void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
     std::string name = l + letters(v) + "t";
     auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
     chip.add<eng::UiPicture>(look(v).shape, look(v).main);
-    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y}, {tx + step, lo.y + 23});
+    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y + 1}, {tx + step, lo.y + 21});
     auto& tl = tn.add<eng::UiLabel>("0", 17.f);
     tl.align = eng::TextAlign::Left;
     tl.set_colour(rgb(0x2b2f36));
@@ -514,11 +553,11 @@ void BoardKit::look_buttons(Vec2 lo) {
 constexpr float kPanelWidth = 2.1f;
 
 void BoardKit::make_panels() {
-  const Vec2 screen = w_->screen();
+  const Vec2 canvas = eng::ui_size(w_->screen());
   // The look switches at the right of the top row, under the advert strip.
-  look_buttons({screen.x - 124, screen.y - ui::banner_height(screen) - 82});
+  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(w_->screen()) - 82});
   if (!design_.player_panels) return;
-  const float ppu = screen.x / design_.board_width;
+  const float ppu = canvas.x / b_.board_width;
   for (ludo::Colour c : design_.colours) {
     const ColourLook& lk = look(c);
     const std::string l = letters(c);
@@ -547,6 +586,7 @@ void BoardKit::make_steps_mirror() {
   if (!design_.steps_label) return;
   eng::Node& canvas = *b_.canvas;
   auto& mirror = canvas.add<StepsMirror>();
+  mirror.home = home_index(design_.set);
   mirror.lift = design_.piece_size * design_.piece_scale * design_.root_scale * 0.5f;
   for (auto& list : pieces_)
     for (eng::Node* p : list) {
@@ -576,38 +616,25 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   }
   make_panels();
   make_steps_mirror();
+  if (six_colour(design_.set)) {
+    auto& keep = w_->make("finished home look").add<FinishedHomeLook>();
+    keep.home = home_index(design_.set);
+    keep.scale = (design_.set == BoardSet::Gol ? set_rules::gol : set_rules::lsgol).home_scale;
+    for (ludo::Colour c : design_.colours)
+      for (eng::Node* p : pieces_[static_cast<int>(c)]) keep.pieces.push_back({c, p});
+  }
   if (dressing) dressing(*this);
   add_board_panels(b_);
   add_board_extras(b_);
+  add_seats_in_play(b_);
   place_square_layouts(b_);
   add_scene_check(*w_, design_.set);  // last, so that it runs after every other start
 }
 
 // ---------------------------------------------------------------- scenes
 
-namespace {
-// Loads the board once the persistent state exists, as the opening scene would.
-class OpenBoard : public eng::Script {
- public:
-  explicit OpenBoard(std::string s) : scene(std::move(s)) {}
-  const char* kind() const override { return "open board"; }
-  std::string scene;
-  void started() override { world().request_scene(scene); }
-};
-}  // namespace
-
 void add_board_scene(eng::World& w, const std::string& name, std::function<void(eng::World&)> build) {
-  w.add_scene(name, [name, build](eng::World& world) {
-    if (!admob::adinstance.get()) {
-      world.make("admob").add<admob>().currentScene = name;
-      auto& cam = world.make("Main Camera");
-      cam.set_position({0, 0, -10});
-      cam.add<eng::Camera>().background = {0.13f, 0.16f, 0.22f, 1};
-      cam.add<OpenBoard>(name);
-      return;
-    }
-    build(world);
-  });
+  add_scene_after_state(w, name, name, std::move(build));
 }
 
 }  // namespace ludo::kit

@@ -29,8 +29,9 @@ struct BoardBuild {
   BoardSet set = BoardSet::S2;
   eng::Node* camera = nullptr;    // the main camera object
   eng::Node* canvas = nullptr;    // the screen-space canvas of the board's interface
-  eng::Node* board = nullptr;     // the board picture (its width is the board's width)
-  float board_width = 5.f;        // world units
+  eng::Node* board = nullptr;     // the board picture
+  eng::Node* view = nullptr;      // the sprite the camera fit reads, as wide as the view
+  float board_width = 5.f;        // the view's width, world units
   eng::Node* manager = nullptr;   // the object with the match manager
   eng::Node* dice = nullptr;      // `bd`
   // Paths by colour (blue, red, green, yellow, orange, violet); empty for colours the set lacks.
@@ -42,6 +43,7 @@ struct BoardBuild {
 void add_board_panels(BoardBuild& b);      // quit dialog and loading panel
 void add_board_extras(BoardBuild& b);      // turn indicator, arrows, camera fit, themes, effects
 void place_square_layouts(BoardBuild& b);  // the square layouts on the board's squares
+void add_seats_in_play(BoardBuild& b);     // the seats of colours out of play leave at start
 
 }  // namespace ludo
 
@@ -130,9 +132,9 @@ class BoardKit {
   void start_mark(Colour c, eng::Vec2 at, eng::Vec2 dir, float size);
   void shape_mark(Colour c, eng::Vec2 at, float size, float alpha = 0.5f);
 
-  // Interface parts, in screen pixels (lower-left corner `lo`); call after dice() exists,
+  // Interface parts, in interface units (lower-left corner `lo`); call after dice() exists,
   // that is from a callback given to finish().
-  eng::Vec2 screen_point(eng::Vec2 world) const;       // under the board's camera
+  eng::Vec2 screen_point(eng::Vec2 world) const;       // under the board's camera, in interface units
   void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
   void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
   void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c

@@ -12,7 +12,7 @@ void build_ludogol(eng::World& w) {
   design.set = BoardSet::LsGol;
   design.colours.assign(kAllColours.begin(), kAllColours.end());
   design.board_width = kLudogolPicture.size.x;
-  design.piece_size = 0.95f;
+  design.piece_size = 0.45f;  // narrow enough that each of four pieces on a square shows a part
   design.collider = 0.3f;
   design.player_panels = false;
   kit::BoardKit k(w, design);
@@ -41,7 +41,7 @@ void build_ludogol(eng::World& w) {
     }
   }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, kk.world().screen().y - ui::banner_height(kk.world().screen()) - 32.f, 24.f, 16.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, eng::ui_size(kk.world().screen()).y - ui::banner_height(kk.world().screen()) - 32.f, 24.f, 16.f); });
 }
 
 }  // namespace ludo::boards6

@@ -10,7 +10,9 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   eng::Node& canvas = *k.build().canvas;
   // The kill tally, one row per capturing colour: its shape, then its score over
   // each other colour; in the middle, between the quit button and the look buttons.
-  const float mid = w.screen().x * 0.5f, x0 = mid - 92.f, step = 29.f;
+  // A step wide enough that a two-character score ("-4") ends short of the next icon; the
+  // tally starts just right of Home, so that it ends short of the share button.
+  const float step = 36.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - 140.f;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
@@ -28,7 +30,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // auto-roll switch, on a light strip.
   auto& strip = w.make("colour strip", &canvas);
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
-  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{6, bottom - 6}, eng::Vec2{w.screen().x - 6, bottom + (labels ? 62 : 28)})
+  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{mid - 264, bottom - 6}, eng::Vec2{mid + 264, bottom + (labels ? 66 : 28)})
       .blocks_taps = false;
   strip.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {

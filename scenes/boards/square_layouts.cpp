@@ -26,12 +26,16 @@ namespace {
 //   "ludosh"    2sh    waypt4     waypt4     -
 //   "ludogol2"  2gol   waypt4     waypt4     -
 //   "ludogol"   lsgol  waypt4     waypt4     -
-//   "snk"       gol    waypt4     waypt4     -      (one shared track: every square is shared)
+//   "snk"       gol    waypoint   waypoint   -      (one shared track: every square is shared)
 //
-// The rows follow the pieces' size. Most boards draw small piece objects (scale 0.3) with
-// a large sprite root (1.5): the local rows (scales 1.25 down to 0.5, offsets that turn
-// with the piece) keep a crowd within its square there, and the set-2 and lsgol highlights
-// look for the first offset of their two-piece row. The spiral boards "ludon" and "ludos"
+// The rows follow the pieces' and the squares' size. Most boards draw small piece objects
+// (scale 0.3) with a large sprite root (1.5): the local rows (scales 1.25 down to 0.5,
+// offsets that turn with the piece, a step of 0.06 world units between four pieces) keep a
+// crowd within its square there, on pieces drawn narrow enough that each of four shows a
+// part, and the set-2 and lsgol highlights look for the first offset of their two-piece row.
+// The squares of "snk" are wide enough for the world rows (a step of 0.16 to 0.21 between
+// up to four pieces, all within the square's width), whose scales draw four pieces side by
+// side, each one whole or nearly so. The spiral boards "ludon" and "ludos"
 // draw pieces near scale 1 with a sprite root of 0.85, which the world rows (0.7 down to
 // 0.25, offsets in world units) suit. waypt4 and waypoint also give every piece its own
 // block of drawing orders, so a piece behind never shows its mark through the one in front.
@@ -48,12 +52,12 @@ LayoutPlan plan_for(BoardSet s) {
   using K = LayoutKind;
   switch (s) {
     case BoardSet::S2n:
-    case BoardSet::S2s: return {K::waypoint, K::waypoint, K::waypoint};
+    case BoardSet::S2s:
+    case BoardSet::Gol: return {K::waypoint, K::waypoint, K::waypoint};
     case BoardSet::S2:
     case BoardSet::S2sh:
     case BoardSet::S2gol:
-    case BoardSet::LsGol:
-    case BoardSet::Gol: break;
+    case BoardSet::LsGol: break;
   }
   return {K::waypt4, K::waypt4, K::waypt4};
 }

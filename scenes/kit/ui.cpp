@@ -37,14 +37,14 @@ Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}
 
 float banner_height(eng::Vec2 screen) {
   eng::Rect2 b = eng::banner_rect(screen);
-  return b.max.y - b.min.y;
+  return (b.max.y - b.min.y) / eng::ui_scale(screen);
 }
 
 eng::Node& camera(eng::World& w, eng::Colour background, float half_height) {
   auto& cam = w.make("camera");
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
-  c.half_height = half_height;
+  c.half_height = half_height * eng::ui_size(w.screen()).y / eng::kUiReference.y;
   c.background = background;
   return cam;
 }
@@ -65,6 +65,12 @@ eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour
   auto& n = group(parent, name, r);
   auto& pic = n.add<eng::UiPicture>("", c);
   pic.corner = corner;
+  return n;
+}
+
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+  auto& n = panel(parent, name, r, c, corner);
+  n.find<eng::UiRect>()->blocks_taps = false;
   return n;
 }
 

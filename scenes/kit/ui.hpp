@@ -1,7 +1,8 @@
 #pragma once
 // A small kit for building interface screens in code with one look: a
 // camera, canvases, panels, labels, pictures and buttons that react to the
-// pointer. Sizes are pixels of the 540 x 960 logical screen.
+// pointer. Sizes are interface units: pixels of a 540 x 960 screen, scaled with
+// the screen (eng::ui_scale).
 #include <string>
 
 #include "common/types.hpp"
@@ -45,19 +46,27 @@ Rect from_top(float from_top, eng::Vec2 size, float dx = 0);
 Rect fill(float inset = 0);
 // A band across the parent's width, less `side` pixels on each side.
 Rect band(float from_top, float height, float side = 0);
-// The height of the advert strip along the top of the screen; keep it clear.
+// The height of the advert strip along the top of the screen, in interface units; keep it clear.
 float banner_height(eng::Vec2 screen);
 
-// A camera for a screen that shows only the interface (or little else).
+// A camera for a screen that shows only the interface (or little else). `half_height` is
+// for a 9:16 screen; on a taller one the view grows with the canvas, so that the world
+// keeps to the interface's scale.
 eng::Node& camera(eng::World& w, eng::Colour background = tone::kBackground, float half_height = 5.f);
 eng::Node& canvas(eng::World& w, const std::string& name = "canvas", int order = 0);
-// The canvas order of dialogs and loading panels: above every other canvas of a screen.
+// The canvas order of dialogs: above every other canvas of a screen.
 inline constexpr int kOverlayOrder = 50;
+// The canvas order of notice lines (above dialogs) and of loading panels (above all else).
+inline constexpr int kNoticeOrder = 60;
+inline constexpr int kLoadingOrder = 90;
 
 // An element with a rectangle and nothing drawn.
 eng::Node& group(eng::Node& parent, const std::string& name, Rect r);
 // A plain rounded panel (it takes presses, so what lies behind it is not pressed).
 eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
+                 float corner = 18.f);
+// A rounded plate drawn behind texts; presses go through it to what lies behind.
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
                  float corner = 18.f);
 // A full-screen shade behind a dialog.
 eng::Node& shade(eng::Node& parent, const std::string& name);

@@ -24,7 +24,7 @@ using eng::Vec2;
 using eng::Vec3;
 namespace synth = eng::synth;
 
-// The visible world rectangle of a screen's camera.
+// The world rectangle of a screen's camera that the interface's 540-unit column spans.
 struct View {
   Vec3 centre{0.f};
   float half_w = 2.8f, half_h = 5.f;
@@ -39,7 +39,8 @@ View view_of(const ScreenBuild& s) {
   v.centre = s.camera->position();
   if (auto* cam = s.camera->find<eng::Camera>()) v.half_h = cam->half_height;
   eng::Vec2 scr = s.world->screen();
-  v.half_w = scr.y > 0 ? v.half_h * scr.x / scr.y : v.half_h * 0.5625f;
+  const float tall = eng::kUiReference.x / eng::kUiReference.y;
+  v.half_w = v.half_h * (scr.y > 0 && scr.x / scr.y < tall ? scr.x / scr.y : tall);
   return v;
 }
 

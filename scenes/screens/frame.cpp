@@ -1,13 +1,15 @@
 #include "scenes/screens/frame.hpp"
 
 #include "common/types.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/loading.hpp"
 #include "frontend/online.hpp"
 
 namespace ludo::screens {
 
 void ScreenNav::each_frame() {
-  if (back_key && world().keys().back_went_down() && !leaving()) go(scene::kMenu);
+  // An open dialog takes the key first; a load under way ignores it.
+  if (back_key && back_key_for_screen(world()) && !leaving()) go(scene::kMenu);
 }
 
 void ScreenNav::go(const std::string& scene) { start_loading(*this, loading.get(), scene); }
@@ -16,11 +18,12 @@ Frame frame(eng::World& w, const std::string& title, const std::string& subtitle
   Frame f;
   f.camera = &ui::camera(w);
   f.canvas = &ui::canvas(w);
-  f.overlay = &ui::canvas(w, "overlay", 10);
+  f.overlay = &ui::canvas(w, "overlay", ui::kOverlayOrder);
+  f.notices = &ui::canvas(w, "notices", ui::kNoticeOrder);
   f.top = ui::banner_height(w.screen());
   auto& holder = w.make("screen");
   f.nav = &holder.add<ScreenNav>();
-  f.nav->loading = &ui::loading_panel(*f.overlay);
+  f.nav->loading = &ui::loading_panel(ui::canvas(w, "loading canvas", ui::kLoadingOrder));
   ui::label(*f.canvas, "screen title", title, ui::from_top(f.top + 56, {480, 64}), 44, ui::tone::kAccent, true);
   if (!subtitle.empty())
     ui::label(*f.canvas, "screen subtitle", subtitle, ui::from_top(f.top + 104, {480, 32}), 21, ui::tone::kMuted);
@@ -35,6 +38,13 @@ eng::UiButton& go_button(Frame& f, eng::Node& parent, const std::string& name, c
   auto& b = ui::button(parent, name, text, r, s);
   on_click(b, *f.nav, [scene](ScreenNav& n) { n.go(scene); });
   return b;
+}
+
+std::optional<std::string> last_board_this_run(const eng::World& w) {
+  const auto& loaded = w.scenes_loaded();
+  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+    if (!board_title(*it).empty()) return *it;
+  return std::nullopt;
 }
 
 eng::Node& coin_total(Frame& f) {

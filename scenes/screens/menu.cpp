@@ -1,12 +1,19 @@
 // The menu: the seven boards, the player counts of the chosen board in both
 // modes, quit; its dialogs and the loading panel lie on a canvas above.
+#include <algorithm>
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "common/types.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/menu_inert.hpp"
 #include "frontend/selectlvl.hpp"
+#include "scenes/boards/match_shape.hpp"
+#include "scenes/kit/pages.hpp"
 #include "scenes/kit/ui.hpp"
+#include "scenes/screens/frame.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
 
@@ -29,21 +36,54 @@ constexpr std::array<BoardEntry, 7> kBoards{{
     {scene::kBoardSnake, "Snake", "6 colours, one track"},
 }};
 
-constexpr float kCountWidth = 76, kCountGap = 12;
+constexpr float kCountWidth = 88, kCountGap = 10;
+
+// A count button the menu offers on a board: its code and what the match is.
+struct CountOffer {
+  std::string code;
+  int colours = 0;        // the colours that play
+  bool all_home = false;  // the same colours as the count before it, played until every one is home
+};
+
+// The codes that start a match of their own on `board`, in one mode: each count whose match can
+// end; on the six-colour board with its own paths, its own codes for 5 and 6.
+std::vector<CountOffer> count_offers(const std::string& board, bool vs) {
+  std::vector<CountOffer> out;
+  std::vector<MatchShape> seen;
+  for (int n = 2; n <= 6; ++n) {
+    auto m = match_shape(board, n);
+    if (!m || !m->playable() || std::find(seen.begin(), seen.end(), *m) != seen.end()) continue;
+    seen.push_back(*m);
+    std::string code = std::to_string(n);
+    if (!vs) code += code;
+    if (board == scene::kBoardGol6 && n >= 5) code = "g" + code;
+    out.push_back({code, static_cast<int>(m->colours.size()), m->all_home()});
+  }
+  return out;
+}
 
 // Keeps the menu's look in step with the choice: the chosen board lit, and
-// the count buttons of that board (6 only with a six-colour board).
+// the count buttons that board offers, each saying what match it starts.
 class MenuLook : public eng::Script {
  public:
   const char* kind() const override { return "menu look"; }
   std::vector<std::pair<std::string, eng::Ref<ui::ButtonLook>>> boards;
-  // [vs, pass][slot]: the counts 2 to 6, then the six-colour board's own 5 and 6.
-  std::array<std::array<eng::Ref<eng::Node>, 7>, 2> counts;
+  // Scene data: by board, the count buttons offered [vs, pass].
+  std::map<std::string, std::array<std::vector<CountOffer>, 2>> offers;
+  // Every count button by its code, with its number and caption.
+  struct CountButton {
+    eng::Ref<eng::Node> node;
+    eng::Ref<eng::UiLabel> number, caption;
+  };
+  std::map<std::string, CountButton> counts;
   eng::Ref<eng::UiLabel> chosen;
   eng::Ref<eng::Node> frame;  // the gold frame behind the chosen board
 
   void started() override { refresh(true); }
-  void each_frame() override { refresh(false); }
+  void each_frame() override {
+    back_key_for_screen(world());  // the back key only closes the open dialog or panel here
+    refresh(false);
+  }
 
  private:
   void refresh(bool force) {
@@ -67,32 +107,39 @@ class MenuLook : public eng::Script {
     if (frame) frame->set_active(framed);
     for (const BoardEntry& e : kBoards)
       if (cs == e.code && chosen) chosen->set_text(std::string(e.title) + " board: " + e.caption);
-    // Which slots the chosen board offers, in order.
-    std::vector<int> slots{0, 1, 2, 3};
-    if (cs == scene::kBoardGol6) slots = {0, 1, 2, 5, 6};
-    else if (selectlvl::six_colour_board(cs)) slots = {0, 1, 2, 3, 4};
-    for (auto& row : counts)
-      for (int i = 0; i < static_cast<int>(row.size()); ++i)
-        if (row[i]) row[i]->set_active(false);
-    float n = static_cast<float>(slots.size());
-    for (auto& row : counts)
-      for (std::size_t k = 0; k < slots.size(); ++k) {
-        eng::Node* b = row[slots[k]].get();
-        if (!b) continue;
+    for (auto& [code, b] : counts)
+      if (b.node) b.node->set_active(false);
+    auto it = offers.find(cs);
+    if (it == offers.end()) return;
+    for (const auto& row : it->second) {
+      float n = static_cast<float>(row.size());
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        auto c = counts.find(row[k].code);
+        if (c == counts.end() || !c->second.node) continue;
+        eng::Node* b = c->second.node.get();
         b->set_active(true);
+        if (c->second.number) c->second.number->set_text(std::to_string(row[k].colours));
+        if (c->second.caption) c->second.caption->set_text(row[k].all_home ? "all home" : "colours");
         float x = (static_cast<float>(k) - (n - 1) * 0.5f) * (kCountWidth + kCountGap);
         if (auto* r = b->find<eng::UiRect>()) {
           eng::Vec2 h{kCountWidth * 0.5f, 34};
-          eng::Vec2 c{x, (r->lower_left_offset().y + r->upper_right_offset().y) * 0.5f};
-          r->set_lower_left_offset(c - h);
-          r->set_upper_right_offset(c + h);
+          eng::Vec2 mid{x, (r->lower_left_offset().y + r->upper_right_offset().y) * 0.5f};
+          r->set_lower_left_offset(mid - h);
+          r->set_upper_right_offset(mid + h);
         }
       }
+    }
   }
   std::string last_ = "\x01";
 };
 
 }  // namespace
+
+std::string board_title(const std::string& scene) {
+  for (const BoardEntry& e : kBoards)
+    if (scene == e.code) return e.title;
+  return {};
+}
 
 void build_menu(eng::World& w) {
   auto& cam = ui::camera(w);
@@ -118,6 +165,7 @@ void build_menu(eng::World& w) {
   ui::label(canvas, "boards heading", "Choose a board", ui::from_top(top + 118, {480, 34}), 24, ui::tone::kMuted,
             true);
   look.frame = &ui::panel(canvas, "board frame", ui::fill(), ui::tone::kAccent, 20);
+  look.frame->find<eng::UiRect>()->blocks_taps = false;  // a highlight behind the chosen board
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;
@@ -135,9 +183,8 @@ void build_menu(eng::World& w) {
   }
   look.chosen = &ui::label(canvas, "chosen board", "", ui::from_top(top + 500, {500, 30}), 20, ui::tone::kAccent);
 
-  // Player counts, then both modes.
+  // Player counts, then both modes: every count code has a button; the chosen board shows its own.
   const char* codes[2][7] = {{"2", "3", "4", "5", "6", "g5", "g6"}, {"22", "33", "44", "55", "66", "g55", "g66"}};
-  const char* shown[7] = {"2", "3", "4", "5", "6", "5", "6"};
   const char* heads[2] = {"Against the computer (you are blue)", "Pass and play"};
   const eng::Colour faces[2] = {ui::tone::kAccent, ui::tone::kGo};
   for (int m = 0; m < 2; ++m) {
@@ -145,12 +192,16 @@ void build_menu(eng::World& w) {
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m], ui::from_top(y, {500, 30}),
               21, ui::tone::kText, true);
     for (int i = 0; i < 7; ++i) {
-      auto& b = ui::button(canvas, codes[m][i], shown[i], ui::from_top(y + 56, {kCountWidth, 68}),
+      const std::string code = codes[m][i];
+      auto& b = ui::button(canvas, code, "", ui::from_top(y + 56, {kCountWidth, 68}),
                            ui::style(faces[m], ui::tone::kDarkText, 32));
-      b.clicked.add(on_code(codes[m][i]));
-      look.counts[m][i] = &b.node();
+      b.clicked.add(on_code(code));
+      auto& number = ui::label(b.node(), code + " number", "", ui::band(2, 38, 4), 32, ui::tone::kDarkText, true);
+      auto& caption = ui::label(b.node(), code + " caption", "", ui::band(42, 20, 2), 15, ui::tone::kDarkText, true);
+      look.counts[code] = {&b.node(), &number, &caption};
     }
   }
+  for (const BoardEntry& e : kBoards) look.offers[e.code] = {count_offers(e.code, true), count_offers(e.code, false)};
 
   auto& quit = ui::button(canvas, "quit", "Quit", ui::at({0.5f, 0.f}, {0, 52}, {180, 58}),
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
@@ -158,8 +209,11 @@ void build_menu(eng::World& w) {
     if (selectlvl* s = ref.get()) s->Showrusurepanl();
   });
 
-  // The overlay: quit confirmation, the no-internet panel and text, the loading panel.
-  auto& rus = ui::dialog(overlay, "quit dialog", "Leave the game?", "Your choice of board is kept for next time.");
+  // The overlay: the quit confirmation; above it the notice line, then the loading panel.
+  // Only the player count is stored; the board and the mode last while the game runs.
+  auto& rus = ui::dialog(overlay, "quit dialog", "Leave the game?",
+                         "The board and the mode are not kept: you choose them again next time.", 340);
+  rus.add<closes_on_back>();
   auto& stay = ui::button(ui::card_of(rus), "quit-no", "Stay", ui::card_button(0, 2),
                           ui::style(ui::tone::kQuiet, ui::tone::kText));
   stay.clicked.add([ref] {
@@ -171,28 +225,11 @@ void build_menu(eng::World& w) {
     if (selectlvl* s = ref.get()) s->quitra();
   });
 
-  auto& net = ui::dialog(overlay, "no internet", "No internet", "Online games need a connection.", 300);
-  auto& ok = ui::button(ui::card_of(net), "no-internet-ok", "OK", ui::card_button(0, 1));
-  eng::Ref<eng::Node> net_ref(net);
-  ok.clicked.add([net_ref] {
-    if (eng::Node* n = net_ref.get()) n->set_active(false);
-  });
-
-  auto& check_panel = ui::panel(overlay, "check net panel", ui::fill(), ui::tone::kShade, 0);
-  ui::label(check_panel, "check net hint", "Checking the connection", ui::at({0.5f, 0.5f}, {0, 0}, {460, 40}), 26);
-  check_panel.set_active(false);
-  auto& net_text = ui::panel(overlay, "no internet text", ui::at({0.5f, 0.f}, {0, 140}, {380, 54}),
-                             ui::tone::kStop, 27);
-  ui::label(net_text, "no internet text label", "No internet connection", ui::fill(), 22, ui::tone::kText, true);
-  net_text.set_active(false);
-
-  auto& loading = ui::loading_panel(overlay);
+  pages::notice(ui::canvas(w, "menu notices", ui::kNoticeOrder));
+  auto& loading = ui::loading_panel(ui::canvas(w, "menu loading", ui::kLoadingOrder));
 
   sl.loadingPanl = &loading;
-  sl.chknetcon = &net;
   sl.rusurpanl = &rus;
-  sl.checkNetConnectionTextShow = &net_text;
-  sl.checkNetPanel = &check_panel;
 
   ScreenBuild s{&w, scene::kMenu, &cam, &canvas};
   add_menu_extras(s, menu);

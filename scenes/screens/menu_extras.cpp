@@ -7,16 +7,16 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/synth.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/panels.hpp"
 #include "frontend/selectlvl.hpp"
+#include "scenes/kit/pages.hpp"
 #include "scenes/kit/ui.hpp"
 #include "scenes/screens/screens.hpp"
 
 namespace ludo {
 
 namespace {
-
-inline constexpr const char* kHelpAddress = "https://example.org/ludo/help";
 
 // A tick box: the toggle and its check mark on one object.
 class TickBox : public eng::Script {
@@ -43,7 +43,7 @@ void add_click_sounds(eng::Node& n, const eng::ClipRef& clip) {
   for (eng::Node* c : n.children()) add_click_sounds(*c, clip);
 }
 
-eng::Node& terms_panel(eng::Node& top) {
+eng::Node& terms_panel(eng::Node& top, eng::Node& terms_page) {
   auto& panel = ui::panel(top, "terms panel", ui::fill(), {0.05f, 0.06f, 0.1f, 0.97f}, 0);
   auto& card = ui::panel(panel, "terms card", ui::at({0.5f, 0.5f}, {0, 10}, {470, 560}), ui::tone::kPanel, 26);
   ui::label(card, "terms title", "Welcome to Ludo", ui::band(34, 52, 20), 38, ui::tone::kAccent, true);
@@ -52,7 +52,7 @@ eng::Node& terms_panel(eng::Node& top) {
             ui::band(100, 110, 34), 23, ui::tone::kText);
   auto& read = ui::button(card, "terms link", "Read the terms", ui::band(224, 62, 90),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 24));
-  read.node().add<terms>();
+  read.node().add<terms>().page = &terms_page;
 
   auto& tick_row = ui::group(card, "terms tick row", ui::band(310, 60, 40));
   auto& box = ui::panel(tick_row, "terms toggle", ui::at({0.f, 0.5f}, {30, 0}, {52, 52}), ui::tone::kPanelLight, 10);
@@ -78,8 +78,9 @@ eng::Node& terms_panel(eng::Node& top) {
   return panel;
 }
 
-eng::Node& instructions(eng::Node& top, disablsuchna& gate) {
+eng::Node& instructions(eng::Node& top, disablsuchna& gate, eng::Node& help_page, eng::Node& terms_page) {
   auto& root = ui::group(top, "instructions", ui::fill());
+  root.add<closes_on_back>();
   auto& shade = ui::shade(root, "instructions shade");
   auto& card = ui::panel(shade, "instructions card", ui::at({0.5f, 0.5f}, {0, 0}, {480, 700}), ui::tone::kPanel, 26);
   ui::label(card, "instructions title", "How to play", ui::band(30, 52, 20), 38, ui::tone::kAccent, true);
@@ -93,16 +94,15 @@ eng::Node& instructions(eng::Node& top, disablsuchna& gate) {
   float y = 96;
   for (std::size_t k = 0; k < std::size(lines); ++k, y += 92)
     ui::label(card, "instructions line " + std::to_string(k + 1), lines[k], ui::band(y, 84, 30), 21, ui::tone::kText);
-  auto& help = ui::button(card, "help page", "Help page", ui::at({0.5f, 0.f}, {-106, 118}, {196, 60}),
+  auto& help = ui::button(card, "help page", "More help", ui::at({0.5f, 0.f}, {-106, 118}, {196, 60}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
-  auto& url = help.node().add<openurl>();
-  eng::Ref<openurl> uref(url);
-  help.clicked.add([uref] {
-    if (openurl* o = uref.get()) o->OpenURL(kHelpAddress);
+  eng::Ref<eng::Node> page(help_page);
+  help.clicked.add([page] {
+    if (eng::Node* p = page.get()) p->set_active(true);
   });
   auto& read = ui::button(card, "instructions terms", "Terms", ui::at({0.5f, 0.f}, {106, 118}, {196, 60}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
-  read.node().add<terms>();
+  read.node().add<terms>().page = &terms_page;
   auto& close = ui::button(card, "instructions close", "Close", ui::at({0.5f, 0.f}, {0, 48}, {408, 60}));
   eng::Ref<disablsuchna> g(gate);
   close.clicked.add([g] {
@@ -118,12 +118,23 @@ void add_menu_extras(ScreenBuild& s, eng::Node& menu) {
   eng::World& w = *s.world;
   auto* sl = menu.find<selectlvl>();
   auto& top = ui::canvas(w, "menu extras", 20);
+  auto& page_canvas = ui::canvas(w, "menu pages", 30);
+
+  // Our pages, read in the game; the web only where an address is configured.
+  eng::Ref<selectlvl> opener(sl);
+  auto open = [opener](const std::string& url) {
+    if (selectlvl* m = opener.get()) m->showUrl(url);
+  };
+  auto& terms_page = pages::page_panel(page_canvas, "terms page", "Terms of use", pages::kTermsText,
+                                       pages::configured_address(pages::kTermsAddressVar), open);
+  auto& help_page = pages::page_panel(page_canvas, "help text", "Help", pages::kHelpText,
+                                      pages::configured_address(pages::kHelpAddressVar), open);
 
   // The way to the other screens and the instructions, in a row above the quit button.
   menu.add<showchad>();
   auto& gate = menu.add<disablsuchna>();
-  gate.instruc_panl = &instructions(top, gate);
-  gate.termspanel = &terms_panel(top);
+  gate.instruc_panl = &instructions(top, gate, help_page, terms_page);
+  gate.termspanel = &terms_panel(top, terms_page);
   eng::Ref<selectlvl> to(sl);
   eng::Ref<disablsuchna> help(gate);
   struct Entry {

@@ -6,6 +6,7 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/synth.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/online.hpp"
 #include "frontend/selectlvl.hpp"
 #include "scenes/screens/frame.hpp"
@@ -68,7 +69,7 @@ class DiceMatch : public eng::Script {
   const char* kind() const override { return "dice match"; }
   static constexpr int kTarget = 3;
   eng::Ref<eng::UiPicture> my_dice, cpu_dice;
-  eng::Ref<eng::UiLabel> my_score, cpu_score, status, result;
+  eng::Ref<eng::UiLabel> my_score, cpu_score, status, result, final_score;
   eng::Ref<eng::UiButton> roll;
   eng::Ref<eng::Node> play_panel, result_panel, back;
   ScreenNav* nav = nullptr;
@@ -107,6 +108,8 @@ class DiceMatch : public eng::Script {
     if (status) status->set_text(won ? "You win the match!" : "The computer wins the match");
     co_await eng::seconds(1.f);
     if (result) result->set_text(won ? "You win!" : "Computer wins");
+    if (final_score)
+      final_score->set_text("Final score: you " + std::to_string(me_) + ", computer " + std::to_string(cpu_));
     if (nav) nav->back_key = false;  // the result screen takes the back key
     if (back) back->set_active(false);
     if (play_panel) play_panel->set_active(false);
@@ -118,6 +121,32 @@ class DiceMatch : public eng::Script {
   }
   int me_ = 0, cpu_ = 0;
   bool rolling_ = false, over_ = false;
+};
+
+// On the way in: the connection is checked once the screen shows; until one is found the check
+// panel stays, says so and offers another try.
+class ConnectionGate : public eng::Script {
+ public:
+  const char* kind() const override { return "connection gate"; }
+  eng::Ref<selectlvl> menu;
+  eng::Ref<eng::Node> panel;
+  eng::Ref<eng::UiLabel> status;
+  float first_after = 1.f;
+
+  void started() override { run(first_check()); }
+  void check() {
+    selectlvl* m = menu.get();
+    if (!m) return;
+    m->CheckNet();
+    if (status && panel && panel->is_active())
+      status->set_text("No connection found. Connect this device to a network, then try again.");
+  }
+
+ private:
+  eng::Routine first_check() {
+    co_await eng::seconds(first_after);
+    check();
+  }
 };
 
 eng::ClipRef coin_clip() {
@@ -152,8 +181,31 @@ void build_online_menu(eng::World& w) {
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   on_click(home, sl, [](selectlvl& s) { s.homera(); });
 
+  // The connection check over the screen until a connection is found.
+  auto& check_panel = ui::panel(*f.overlay, "check net panel", ui::fill(), {0.05f, 0.06f, 0.1f, 0.97f}, 0);
+  auto& check_card = ui::panel(check_panel, "check net card", ui::at({0.5f, 0.5f}, {0, 20}, {460, 360}),
+                               ui::tone::kPanel, 26);
+  ui::label(check_card, "check net hint", "Checking the connection", ui::band(34, 44, 20), 30, ui::tone::kText, true);
+  auto& status = ui::label(check_card, "check net status", "Online-style play needs a network connection.",
+                           ui::band(92, 96, 30), 22, ui::tone::kMuted);
+  auto& gate = menu.add<ConnectionGate>();
+  gate.menu = &sl;
+  gate.panel = &check_panel;
+  gate.status = &status;
+  auto& retry = ui::button(check_card, "check again", "Try again", ui::card_button(0, 2),
+                           ui::style(ui::tone::kGo, ui::tone::kText));
+  on_click(retry, gate, [](ConnectionGate& g) { g.check(); });
+  auto& leave = ui::button(check_card, "check home", "Menu", ui::card_button(1, 2),
+                           ui::style(ui::tone::kQuiet, ui::tone::kText));
+  on_click(leave, sl, [](selectlvl& s) { s.homera(); });
+  auto& net_text = ui::panel(*f.overlay, "no internet text", ui::at({0.5f, 0.f}, {0, 140}, {380, 54}),
+                             ui::tone::kStop, 27);
+  ui::label(net_text, "no internet text label", "No internet connection", ui::fill(), 22, ui::tone::kText, true);
+  net_text.set_active(false);
+
   auto& net = ui::dialog(*f.overlay, "no internet", "No connection",
                          "Online-style play needs a network connection. Connect and try again.", 320);
+  net.add<closes_on_back>();
   auto& ok = ui::button(ui::card_of(net), "no-internet-ok", "OK", ui::card_button(0, 1));
   eng::Ref<eng::Node> net_ref(net);
   ok.clicked.add([net_ref] {
@@ -161,6 +213,8 @@ void build_online_menu(eng::World& w) {
   });
   sl.loadingPanl = f.nav->loading;
   sl.chknetcon = &net;
+  sl.checkNetPanel = &check_panel;
+  sl.checkNetConnectionTextShow = &net_text;
 }
 
 void build_table(eng::World& w) {
@@ -181,7 +235,7 @@ void build_table(eng::World& w) {
 
 void build_online_match(eng::World& w) {
   Frame f = frame(w, "Dice match", "First to three points wins");
-  eng::Node& target = coin_total(f);
+  coin_total(f);
 
   auto& match = w.make("match").add<DiceMatch>();
   match.nav = f.nav;
@@ -210,15 +264,16 @@ void build_online_match(eng::World& w) {
   match.roll = &roll;
   on_click(roll, match, [](DiceMatch& m) { m.Roll(); });
 
-  // The result, shown when the match is over.
+  // The result, shown when the match is over: the cup, who won, the final score, the ways on.
   auto& result = ui::group(*f.canvas, "result panel", ui::fill());
   match.result_panel = &result;
-  auto& card = ui::panel(result, "result card", ui::from_top(f.top + 360, {460, 420}), ui::tone::kPanel, 26);
+  auto& card = ui::panel(result, "result card", ui::from_top(f.top + 340, {460, 400}), ui::tone::kPanel, 26);
   auto& cup = ui::picture(card, "result cup", "cup", ui::at({0.5f, 1.f}, {0, -80}, {110, 110}));
-  (void)cup;
-  auto& txt = ui::label(card, "result text", "Match over", ui::band(150, 60, 20), 44, ui::tone::kText, true);
+  auto& txt = ui::label(card, "result text", "Match over", ui::band(140, 56, 20), 44, ui::tone::kText, true);
   match.result = &txt;
-  auto& won = ui::label(card, "coins won", "0", ui::band(214, 36, 20), 24, ui::tone::kAccent, true);
+  match.final_score = &ui::label(card, "final score", "", ui::band(200, 34, 20), 23, ui::tone::kMuted);
+  // The coins won: filled, then hidden by the result screen; it shares the score's band.
+  auto& won = ui::label(card, "coins won", "0", ui::band(200, 34, 20), 24, ui::tone::kAccent, true);
   auto& ow = result.add<onwinr>();
   ow.txt1 = &txt;
   ow.coinswintxt = &won;
@@ -233,8 +288,9 @@ void build_online_match(eng::World& w) {
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   on_click(home, ow, [](onwinr& o) { o.homera(); });
 
-  // The coin reward: eight coins in a row that then fly to the coin total.
-  auto& reward = ui::group(result, "coin reward", ui::from_top(f.top + 385, {320, 40}));
+  // The coin reward: eight coins in a row under the card that then fly into the cup. Coins
+  // won are not counted anywhere, so they go to the cup, not to the coin total.
+  auto& reward = ui::group(result, "coin reward", ui::from_top(f.top + 600, {320, 40}));
   for (int k = 0; k < showcoin::kCoins; ++k) {
     auto& c = ui::picture(reward, "coin " + std::to_string(k + 1), "coin",
                           ui::at({0.5f, 0.5f}, {(k - 3.5f) * 38.f, 0}, {34, 34}));
@@ -243,7 +299,7 @@ void build_online_match(eng::World& w) {
   reward.add<eng::SoundSource>().set_clip(coin_clip());
   auto& sc = reward.add<showcoin>();
   sc.playpanl = &play;
-  sc.middlepoint = &target;
+  sc.middlepoint = &cup;
   reward.set_active(false);
   ow.f = &reward;
   result.set_active(false);

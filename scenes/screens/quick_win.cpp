@@ -13,10 +13,12 @@ void build_seat_winner(eng::World& w) {
   auto& seat = ui::label(card, "seat number", "\xE2\x80\x93", ui::band(170, 130, 20), 120, ui::tone::kText, true);
   ui::label(card, "seat key", "1 blue  \xC2\xB7  2 red  \xC2\xB7  3 green  \xC2\xB7  4 yellow", ui::band(312, 40, 20), 19,
             ui::tone::kMuted);
-  ui::label(*f.canvas, "seat none", "A dash: no quick win recorded at this player count.",
+  ui::label(*f.canvas, "seat note", "A quick win is recorded when quick mode is on; the menu clears it.",
             ui::from_top(f.top + 558, {440, 56}), 18, ui::tone::kMuted);
+  auto& none = ui::label(card, "seat none", "No quick win recorded", ui::band(190, 90, 30), 30, ui::tone::kText, true);
   auto& sw = card.add<swinr>();
   sw.txt1 = &seat;
+  sw.no_winner = &none.node();
   f.nav->back_key = false;  // the screen's own back key leads home
   auto& again = ui::button(*f.canvas, "seat again", "Again", ui::from_top(f.top + 650, {200, 70}, -110),
                            ui::style(ui::tone::kAccent, ui::tone::kDarkText, 28));

@@ -1,11 +1,14 @@
-// The seats at the last player count, and the replay of the last board.
+// The seats of the board at the stored player count, the replay of this run's
+// last match, or a quick match when this run has none yet.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/types.hpp"
 #include "frontend/add_remove.hpp"
 #include "frontend/loading.hpp"
 #include "frontend/selectlvl.hpp"
+#include "scenes/boards/match_shape.hpp"
 #include "scenes/screens/frame.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
@@ -14,77 +17,150 @@ namespace ludo::screens {
 
 namespace {
 
-// Replays the last board at the stored player count, when that count suits the board.
+// What the screen is about: this run's last board, else the board the menu has chosen.
+struct SeatsBoard {
+  std::string board;
+  bool last_match = false;  // a match on it was played in this run
+};
+
+SeatsBoard seats_board(const eng::World& w) {
+  if (auto b = last_board_this_run(w)) return {*b, true};
+  admob* a = admob::adinstance.get();
+  return {a ? a->currentScene : std::string(), false};
+}
+
+std::string colours_text(const MatchShape& m) {
+  std::string s = std::to_string(m.colours.size()) + " colours";
+  return m.all_home() ? s + ", all home" : s;
+}
+
+// Says what the seats show and what "Play again" loads; offers it only for a match of this run.
 class Replay : public eng::Script {
  public:
   const char* kind() const override { return "replay"; }
-  eng::Ref<eng::UiButton> button;
-  eng::Ref<eng::UiLabel> caption;
+  eng::Ref<eng::Node> again;       // the replay button, shown only with a match to replay
+  eng::Ref<eng::Node> quick;       // the quick match row, shown without one
+  eng::Ref<eng::UiLabel> caption;  // what the seats and "Play again" are about
+  eng::Ref<eng::UiLabel> heading;  // the seats' board and count
+  std::vector<eng::Ref<eng::Node>> marks;  // shown only when the count is known
   ScreenNav* nav = nullptr;
 
   void started() override {
-    bool ok = board() != nullptr;
-    if (button) button->interactable = ok;
-    if (caption) {
-      int n = world().settings().get(key::kPlayers);
-      caption->set_text(ok ? "Last match: " + std::to_string(n) + " players" : "No match played yet");
-    }
+    SeatsBoard sb = seats_board(world());
+    int n = world().settings().get(key::kPlayers);
+    auto m = match_shape(sb.board, n);
+    bool known = m && m->playable() && n >= 2 && n <= 6;
+    std::string title = board_title(sb.board);
+    if (heading)
+      heading->set_text(known ? title + " at a count of " + std::to_string(n) + ": " + colours_text(*m)
+                              : title + ": no player count chosen yet");
+    admob* a = admob::adinstance.get();
+    replay_ = sb.last_match && known && a;
+    if (replay_) board_ = sb.board;
+    if (caption)
+      caption->set_text(replay_ ? "Play again: " + title + ", " + colours_text(*m) + ", " +
+                                      (a->vsone ? "against the computer" : "pass and play")
+                                : "No match in this run yet. Quick match against the computer:");
+    for (auto& mark : marks)
+      if (mark) mark->set_active(known);
+    if (again) again->set_active(replay_);
+    if (quick) quick->set_active(!replay_);
   }
+  // Loads this run's last board again, with the count and the mode it had.
   void play() {
-    if (const std::string* b = board(); b && nav) nav->go(*b);
+    admob* a = admob::adinstance.get();
+    if (!replay_ || !a || !nav) return;
+    a->currentScene = board_;
+    nav->go(board_);
   }
 
  private:
-  const std::string* board() const {
-    admob* a = admob::adinstance.get();
-    if (!a || a->currentScene.empty() || !world().has_scene(a->currentScene)) return nullptr;
-    int n = world().settings().get(key::kPlayers);
-    int most = selectlvl::six_colour_board(a->currentScene) ? 6 : 5;
-    return n >= 2 && n <= most ? &a->currentScene : nullptr;
-  }
+  bool replay_ = false;
+  std::string board_;
 };
 
 }  // namespace
 
 void build_seats(eng::World& w) {
-  Frame f = frame(w, "Seats", "Who plays at your last player count");
-  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(f.top + 340, {460, 440}), ui::tone::kPanel, 26);
+  Frame f = frame(w, "Seats", "Who plays, and who sits out");
+  SeatsBoard sb = seats_board(w);
+  std::vector<Colour> colours = board_colours(sb.board);
+
+  const float row_h = 52, gap = 6, head = 50, foot = 60;
+  const float rows_h = static_cast<float>(colours.size()) * (row_h + gap);
+  const float panel_h = head + rows_h + foot, panel_top = f.top + 120;
+  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(panel_top + panel_h * 0.5f, {460, panel_h}),
+                          ui::tone::kPanel, 26);
+  auto& replay = w.make("replay").add<Replay>();
+  auto& heading = ui::label(panel, "seats heading", "", ui::band(14, 30, 20), 19, ui::tone::kAccent, true);
   auto& c = panel.add<addremoveplayer>();
   c.addremovePanl = &panel;
-  struct Seat { Colour colour; const char* name; eng::Ref<eng::Node>* slot; void (addremoveplayer::*flip)(); };
-  std::array<Seat, 4> seats{{{Colour::Blue, "Blue", &c.bbtn, &addremoveplayer::addremb},
-                             {Colour::Red, "Red", &c.rbtn, &addremoveplayer::addremr},
-                             {Colour::Yellow, "Yellow", &c.ybtn, &addremoveplayer::addremy},
-                             {Colour::Green, "Green", &c.gbtn, &addremoveplayer::addremg}}};
-  for (std::size_t k = 0; k < seats.size(); ++k) {
-    const Seat& s = seats[k];
-    const std::string key(colour_name(s.colour));  // "blue", ...
-    float y = 34 + 84.f * static_cast<float>(k);
-    auto& row = ui::panel(panel, std::string(s.name) + " seat", ui::band(y, 70, 20), ui::tone::kPanelLight, 18);
-    ui::panel(row, std::string(s.name) + " chip", ui::at({0.f, 0.5f}, {40, 0}, {40, 40}), ui::colour_of(s.colour), 20);
-    ui::label(row, std::string(s.name) + " name", s.name, ui::at({0.f, 0.5f}, {150, 0}, {160, 40}), 26,
-              ui::tone::kText, true)
+  c.plays = [board = sb.board](int colour, int players) -> std::optional<bool> {
+    auto m = match_shape(board, players);
+    if (!m || !m->playable() || players < 2 || players > 6) return std::nullopt;
+    return m->plays(static_cast<Colour>(colour));
+  };
+  using Flip = void (addremoveplayer::*)();
+  auto slot = [&](Colour col) -> std::pair<eng::Ref<eng::Node>*, Flip> {
+    switch (col) {
+      case Colour::Blue: return {&c.bbtn, &addremoveplayer::addremb};
+      case Colour::Red: return {&c.rbtn, &addremoveplayer::addremr};
+      case Colour::Green: return {&c.gbtn, &addremoveplayer::addremg};
+      case Colour::Yellow: return {&c.ybtn, &addremoveplayer::addremy};
+      case Colour::Orange: return {&c.obtn, &addremoveplayer::addremo};
+      case Colour::Violet: return {&c.vbtn, &addremoveplayer::addremv};
+    }
+    return {nullptr, nullptr};
+  };
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    const Colour col = colours[k];
+    std::string key(colour_name(col));  // "blue", ...
+    std::string name = key;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    float y = head + (row_h + gap) * static_cast<float>(k);
+    auto& row = ui::panel(panel, name + " seat", ui::band(y, row_h, 20), ui::tone::kPanelLight, 18);
+    ui::panel(row, name + " chip", ui::at({0.f, 0.5f}, {40, 0}, {38, 38}), ui::colour_of(col), 19);
+    ui::label(row, name + " name", name, ui::at({0.f, 0.5f}, {150, 0}, {160, 40}), 26, ui::tone::kText, true)
         .align = eng::TextAlign::Left;
-    // The button: child 0 its ring, child 1 its label.
-    auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 54}),
-                         ui::style(ui::colour_of(s.colour), ui::tone::kDarkText, 34));
+    // The button: child 0 its ring, child 1 its label (blank until the count is known).
+    auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 44}),
+                         ui::style(ui::colour_of(col), ui::tone::kDarkText, 34));
     auto& ring = ui::panel(b.node(), key + "-ring", ui::fill(4), {1, 1, 1, 0.18f}, 14);
     ring.find<eng::UiRect>()->blocks_taps = false;  // presses go to the button
-    ui::label(b.node(), key + "-label", "?", ui::fill(), 40, ui::tone::kDarkText, true);
-    *s.slot = &b.node();
-    on_click(b, c, [fn = s.flip](addremoveplayer& p) { (p.*fn)(); });
+    ui::label(b.node(), key + "-label", "", ui::fill(), 38, ui::tone::kDarkText, true);
+    auto [ref, flip] = slot(col);
+    *ref = &b.node();
+    replay.marks.emplace_back(&b.node());
+    on_click(b, c, [fn = flip](addremoveplayer& p) { (p.*fn)(); });
   }
-  ui::label(panel, "seats hint", "- plays, + stays free. Tap to mark a seat; marks stay on this screen.",
-            ui::band(374, 52, 24), 18, ui::tone::kMuted);
+  ui::label(panel, "seats hint", "- plays, + sits out. Tap to mark a seat; marks stay on this screen.",
+            ui::band(head + rows_h + 4, 50, 24), 18, ui::tone::kMuted);
 
-  auto& replay = w.make("replay").add<Replay>();
+  float below = panel_top + panel_h;
   replay.nav = f.nav;
-  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(f.top + 594, {460, 32}), 22,
+  replay.heading = &heading;
+  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(below + 36, {500, 56}), 20,
                               ui::tone::kAccent, true);
-  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(f.top + 668, {300, 76}),
+  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(below + 108, {300, 72}),
                            ui::style(ui::tone::kGo, ui::tone::kText, 30));
-  replay.button = &again;
+  replay.again = &again.node();
   on_click(again, replay, [](Replay& r) { r.play(); });
+
+  // Without a match in this run: a quick match that picks the board by the count.
+  auto& sl = w.make("quick match").add<selectlvl>();
+  sl.loadingPanl = f.nav->loading;
+  auto& quick = ui::group(*f.canvas, "quick row", ui::from_top(below + 116, {500, 100}));
+  const int counts[] = {2, 3, 4, 5, 6};
+  for (int k = 0; k < 5; ++k) {
+    int n = counts[k];
+    auto& b = ui::button(quick, "quick " + std::to_string(n), std::to_string(n),
+                         ui::at({0.5f, 1.f}, {(static_cast<float>(k) - 2.f) * 92.f, -34}, {82, 64}),
+                         ui::style(ui::tone::kAccent, ui::tone::kDarkText, 30));
+    on_click(b, sl, [n](selectlvl& s) { s.ludo6(n); });
+  }
+  ui::label(quick, "quick boards", "2 to 4 colours on Classic, 5 and 6 on Six Round", ui::band(76, 26, 0), 17,
+            ui::tone::kMuted);
+  replay.quick = &quick;
 }
 
 }  // namespace ludo::screens

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "common/types.hpp"
+#include "frontend/back_key.hpp"
 #include "frontend/panels.hpp"
+#include "scenes/kit/pages.hpp"
 #include "scenes/screens/frame.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
@@ -11,20 +13,22 @@ namespace ludo::screens {
 
 namespace {
 
-inline constexpr const char* kHelpAddress = "https://example.org/ludo/help";
-
-// Shows the stored choices; after a reset, says so.
+// Shows the stored choices, and apart from them this run's board and mode; after a reset, says so.
 class StoredChoices : public eng::Script {
  public:
   const char* kind() const override { return "stored choices"; }
-  eng::Ref<eng::UiLabel> players, mode, terms_state, note;
+  eng::Ref<eng::UiLabel> players, terms_state, board, mode, note;
   void each_frame() override {
     auto& st = world().settings();
     int n = st.get(key::kPlayers);
     if (players) players->set_text(n >= 2 && n <= 6 ? std::to_string(n) : "not chosen");
-    admob* a = admob::adinstance.get();
-    if (mode) mode->set_text(a ? (a->vsone ? "against the computer" : "pass and play") : "-");
     if (terms_state) terms_state->set_text(st.get(key::kTerms) == 1 ? "accepted" : "not yet accepted");
+    // The board and the mode of this run: a count press sets the mode, so before one there is none.
+    admob* a = admob::adinstance.get();
+    std::string b = a ? board_title(a->currentScene) : std::string();
+    if (board) board->set_text(b.empty() ? "none" : b);
+    bool chosen = a && last_board_this_run(world()).has_value();
+    if (mode) mode->set_text(!chosen ? "not chosen yet" : a->vsone ? "against the computer" : "pass and play");
   }
   // Deletes every stored setting: the reset object's start does it, in the next frame.
   void reset() {
@@ -39,9 +43,10 @@ class StoredChoices : public eng::Script {
 
 void row(eng::Node& card, const std::string& name, const std::string& title, float y,
          eng::Ref<eng::UiLabel>& value) {
-  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {130, -y}, {220, 34}), 22, ui::tone::kMuted)
+  // The title on the card's left half, the value on its right half.
+  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {125, -y}, {210, 34}), 22, ui::tone::kMuted)
       .align = eng::TextAlign::Left;
-  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-130, -y}, {220, 34}), 22, ui::tone::kText,
+  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-125, -y}, {210, 34}), 22, ui::tone::kText,
                       true);
   v.align = eng::TextAlign::Right;
   value = &v;
@@ -50,31 +55,51 @@ void row(eng::Node& card, const std::string& name, const std::string& title, flo
 }  // namespace
 
 void build_settings(eng::World& w) {
-  Frame f = frame(w, "Settings", "What the game keeps on this device");
+  Frame f = frame(w, "Settings", "Your choices, and what this device keeps");
   coin_total(f);
-  auto& card = ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 250, {460, 210}), ui::tone::kPanel, 26);
+  auto& card = ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 222, {460, 168}), ui::tone::kPanel, 26);
+  ui::label(card, "stored heading", "Kept on this device", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
+      .align = eng::TextAlign::Left;
   auto& choices = card.add<StoredChoices>();
-  row(card, "players", "Last player count", 46, choices.players);
-  row(card, "mode", "Last mode", 100, choices.mode);
-  row(card, "terms", "Terms", 154, choices.terms_state);
+  row(card, "players", "Player count", 74, choices.players);
+  row(card, "terms", "Terms", 124, choices.terms_state);
+  auto& run = ui::panel(*f.canvas, "session card", ui::from_top(f.top + 396, {460, 160}), ui::tone::kPanel, 26);
+  ui::label(run, "session heading", "Until you quit the game", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
+      .align = eng::TextAlign::Left;
+  row(run, "board", "Board", 72, choices.board);
+  row(run, "mode", "Mode", 120, choices.mode);
 
-  auto& links = ui::group(*f.canvas, "links", ui::from_top(f.top + 410, {460, 70}));
+  auto& page_canvas = ui::canvas(w, "pages", 30);
+  auto& opener = w.make("address opener").add<openurl>();
+  eng::Ref<openurl> o(opener);
+  auto open = [o](const std::string& url) {
+    if (openurl* u = o.get()) u->OpenURL(url);
+  };
+  auto& terms_page = pages::page_panel(page_canvas, "terms page", "Terms of use", pages::kTermsText,
+                                       pages::configured_address(pages::kTermsAddressVar), open);
+  auto& help_page = pages::page_panel(page_canvas, "help text", "Help", pages::kHelpText,
+                                      pages::configured_address(pages::kHelpAddressVar), open);
+  auto& links = ui::group(*f.canvas, "links", ui::from_top(f.top + 526, {460, 70}));
   auto& read = ui::button(links, "read terms", "Read the terms", ui::at({0.5f, 0.5f}, {-116, 0}, {220, 62}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
-  read.node().add<terms>();
-  auto& help = ui::button(links, "help page", "Help page", ui::at({0.5f, 0.5f}, {116, 0}, {220, 62}),
+  read.node().add<terms>().page = &terms_page;
+  auto& help = ui::button(links, "help page", "Help", ui::at({0.5f, 0.5f}, {116, 0}, {220, 62}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
-  auto& url = help.node().add<openurl>();
-  on_click(help, url, [](openurl& o) { o.OpenURL(kHelpAddress); });
+  eng::Ref<eng::Node> hp(help_page);
+  help.clicked.add([hp] {
+    if (eng::Node* p = hp.get()) p->set_active(true);
+  });
 
-  auto& reset = ui::button(*f.canvas, "reset", "Reset all settings", ui::from_top(f.top + 520, {320, 70}),
+  auto& reset = ui::button(*f.canvas, "reset", "Reset all settings", ui::from_top(f.top + 618, {320, 66}),
                            ui::style(ui::tone::kStop, ui::tone::kText, 26));
-  choices.note = &ui::label(*f.canvas, "reset note", "", ui::from_top(f.top + 584, {460, 32}), 21,
+  choices.note = &ui::label(*f.canvas, "reset note", "", ui::from_top(f.top + 672, {460, 32}), 21,
                             ui::tone::kAccent, true);
   choices.note->node().set_active(false);
 
   auto& confirm = ui::dialog(*f.overlay, "reset dialog", "Reset everything?",
-                             "Player count, terms acceptance, themes and coins are cleared.", 330);
+                             "Everything this device keeps is cleared: player count, terms acceptance, board "
+                             "backgrounds and coins. The board and the mode stay until you quit.", 360);
+  confirm.add<closes_on_back>();
   eng::Ref<eng::Node> dlg(confirm);
   reset.clicked.add([dlg] {
     if (eng::Node* d = dlg.get()) d->set_active(true);
@@ -91,7 +116,7 @@ void build_settings(eng::World& w) {
     if (eng::Node* d = dlg.get()) d->set_active(false);
   });
 
-  go_button(f, *f.canvas, "last quick win", "Last quick win", ui::from_top(f.top + 680, {320, 70}), scene::kSeats,
+  go_button(f, *f.canvas, "last quick win", "Last quick win", ui::from_top(f.top + 738, {320, 62}), scene::kSeats,
             ui::style(ui::tone::kAccent, ui::tone::kDarkText, 26));
 }
 

@@ -6,6 +6,7 @@
 #include "scenes/kit/ui.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
+#include "turn/dice.hpp"
 
 namespace ludo::screens {
 
@@ -20,7 +21,9 @@ void build_splash(eng::World& w) {
   auto& dice = w.make("splash dice");
   dice.set_position({0, 0.2f, 0});
   dice.set_local_rotation(eng::euler_deg({-20, 30, 10}));
-  dice.add<eng::DiceMesh>().edge = 1.7f;
+  auto& mesh = dice.add<eng::DiceMesh>();
+  mesh.edge = 1.7f;
+  mesh.faces = dice_faces();  // the same dice as on the boards
 
   ui::label(canvas, "splash title", "LUDO", ui::from_top(230, {480, 110}), 96, ui::tone::kAccent, true);
   ui::label(canvas, "splash subtitle", "Roll, race and bring all four home", ui::from_top(310, {480, 40}), 24,

@@ -1,6 +1,7 @@
 // The winner screen: the cup over turning rays, the first place, the
 // finishing order, the capture table, replay and home.
 #include <array>
+#include <vector>
 
 #include "common/types.hpp"
 #include "eng/view.hpp"
@@ -68,14 +69,19 @@ void build_winner(eng::World& w) {
   auto& canvas = ui::canvas(w);
   auto& overlay = ui::canvas(w, "winner overlay", ui::kOverlayOrder);
   float top = ui::banner_height(w.screen());
-  float ppu = w.screen().y / (2.f * cam.find<eng::Camera>()->half_height);
-  auto world_y = [&](float from_top) { return (w.screen().y * 0.5f - from_top) / ppu; };
+  const eng::Vec2 units = eng::ui_size(w.screen());  // the canvas, in interface units
+  float ppu = units.y / (2.f * cam.find<eng::Camera>()->half_height);
+  auto world_y = [&](float from_top) { return (units.y * 0.5f - from_top) / ppu; };
 
   auto& screen = w.make("winner screen");
   auto& wr = screen.add<winr>();
   auto& standings = screen.add<Standings>();
 
-  ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {480, 50}), 38, ui::tone::kText, true);
+  // The texts stand on solid plates: the effects fly behind them, never across a word.
+  eng::Colour plate = ui::tone::kPanel;
+  plate.a = 1;
+  ui::plate(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
+  ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {300, 50}), 38, ui::tone::kText, true);
 
   // The cup over turning rays (the rays are drawn in the world, behind the interface).
   float cup_y = top + 170;
@@ -85,15 +91,18 @@ void build_winner(eng::World& w) {
   rays.add<winner>();
   auto& cup = ui::picture(canvas, "wincup", "cup", ui::from_top(cup_y, {170, 170}), ui::tone::kAccent);
   wr.wincup = cup.find<eng::UiPicture>();
-  auto& badge = ui::panel(canvas, "place badge", ui::from_top(cup_y + 58, {62, 62}, 70), ui::tone::kPanel, 31);
+  // The place on the cup's lower right, part of the cup.
+  auto& badge = ui::panel(cup, "place badge", ui::at({0.5f, 0.5f}, {70, -58}, {62, 62}), ui::tone::kPanel, 31);
   auto& first = ui::label(badge, "winner-text", "1", ui::fill(), 38, ui::tone::kText, true);
   wr.txt1 = &first;
 
-  // The first finisher's name, put just under its anchor once the screen starts.
+  // The first finisher's name and the finishing order, on one plate under the cup.
   float name_y = cup_y + 118;
+  ui::plate(canvas, "standings plate", ui::from_top(top + 344, {508, 164}), plate, 20);
+  // The name, put just under its anchor once the screen starts.
   auto& name = ui::label(canvas, "winner-name", "", ui::from_top(name_y, {480, 46}), 34, ui::tone::kText, true);
   auto& anchor = w.make("winner name anchor");
-  anchor.set_position({0, world_y(name_y - 11), 0});
+  anchor.set_position({0, world_y(name_y - 11.f / eng::ui_scale(w.screen())), 0});  // the text goes 11 px below it
   anchor.add<winTxtPos>().txt = &name;
   standings.name = &name;
 
@@ -113,24 +122,33 @@ void build_winner(eng::World& w) {
       if (k >= n) lists[n - 1]->push_back(&slot);
   }
 
-  // Captures: the row colour took that many pieces of the column colour, net.
+  // Captures: the row colour took that many pieces of the column colour, net; a row and a
+  // column for each colour that played in the last match (all six when none is known).
+  std::vector<Colour> played(kAllColours.begin(), kAllColours.end());
+  if (admob* a = admob::adinstance.get(); a && !a->played.empty()) played = a->played;
+  const int n = static_cast<int>(played.size());
   float table_top = top + 448;
+  constexpr float kCellW = 64, kCellH = 38;
+  const float table_h = static_cast<float>(n + 1) * kCellH + 16;
+  const float plate_h = 18 + 26 + table_h + 8;  // from over the heading to under the table
+  ui::plate(canvas, "captures plate", ui::from_top(table_top - 18 + plate_h * 0.5f, {508, plate_h}), plate, 20);
   ui::label(canvas, "kills heading", "Captures (row over column)", ui::from_top(table_top, {480, 28}), 20,
             ui::tone::kMuted, true);
-  constexpr float kCellW = 64, kCellH = 38;
-  auto& table = ui::panel(canvas, "kill table", ui::from_top(table_top + 26 + 3.5f * kCellH + 8, {7 * kCellW + 16, 7 * kCellH + 16}),
+  auto& table = ui::panel(canvas, "kill table",
+                          ui::from_top(table_top + 26 + table_h * 0.5f, {(n + 1) * kCellW + 16, table_h}),
                           ui::tone::kPanel, 18);
   auto cell_rect = [&](int row, int col) {
-    return ui::at({0.5f, 1.f}, {(col - 3) * kCellW, -8 - (row + 0.5f) * kCellH}, {kCellW - 6, kCellH - 6});
+    return ui::at({0.5f, 1.f}, {(static_cast<float>(col) - n * 0.5f) * kCellW, -8 - (row + 0.5f) * kCellH},
+                  {kCellW - 6, kCellH - 6});
   };
-  for (int i = 0; i < 6; ++i) {
-    Colour c = kAllColours[i];
+  for (int i = 0; i < n; ++i) {
+    Colour c = played[static_cast<std::size_t>(i)];
     ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::colour_of(c), 8);
     ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::colour_of(c), 8);
   }
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) {
-      Colour x = kAllColours[i], y = kAllColours[j];
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      Colour x = played[static_cast<std::size_t>(i)], y = played[static_cast<std::size_t>(j)];
       std::string id = std::string(letter(x)) + std::string(letter(y));
       if (i == j) {
         ui::label(table, "kill " + id, "-", cell_rect(i + 1, j + 1), 20, ui::tone::kQuiet);

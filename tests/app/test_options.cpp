@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/options.hpp"
+#include "eng/settings.hpp"
 
 namespace {
 
@@ -105,7 +106,6 @@ TEST(AppOptions, RejectsMisuseWithOneLineAndStatus2) {
       {{"--set", "coins="}, "is not a whole number"},
       {{"--set", "coins=1.5"}, "is not a whole number"},
       {{"--set", "coins=+5"}, "is not a whole number"},
-      {{"--set", "coins=99999999999"}, "is not a whole number"},
       {{"--seed", "-1"}, "--seed takes a whole number"},
       {{"--seed", "abc"}, "--seed takes a whole number"},
       {{"--frames", "1e3"}, "--frames takes a whole number"},
@@ -130,6 +130,47 @@ TEST(AppOptions, RejectsMisuseWithOneLineAndStatus2) {
     EXPECT_NE(p.error.find(c.gist), std::string::npos) << "got: " << p.error;
     EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
   }
+}
+
+// A number that is only too large (or too small) says so, with the limit.
+TEST(AppOptions, NumbersPastTheirRangeNameTheLimit) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--frames", "18446744073709551616"},
+       "--frames: 18446744073709551616 is too large; the largest is 18446744073709551615"},
+      {{"--seed", "99999999999999999999999"},
+       "--seed: 99999999999999999999999 is too large; the largest is 18446744073709551615"},
+      {{"--set", "a=99999999999999999999"},
+       "--set a: 99999999999999999999 is too large; a setting is a whole number from -2147483648 to 2147483647"},
+      {{"--set", "a=2147483648"},
+       "--set a: 2147483648 is too large; a setting is a whole number from -2147483648 to 2147483647"},
+      {{"--set", "a=-2147483649"},
+       "--set a: -2147483649 is too small; a setting is a whole number from -2147483648 to 2147483647"},
+      {{"--max-seconds", "1e400"}, "--max-seconds: 1e400 is too large; the largest is 1.79769e+308"},
+      // Not numbers at all, or below 0: told as before.
+      {{"--seed", "-99999999999999999999999"}, "--seed takes a whole number from 0 up, not \"-99999999999999999999999\""},
+      {{"--max-seconds", "1e-400"}, "--max-seconds takes a number of seconds from 0 up, not \"1e-400\""},
+      {{"--set", "a=9x"}, "--set a: \"9x\" is not a whole number"},
+  };
+  for (const auto& [args, message] : cases) {
+    ParseOutcome p = parse_options(args);
+    ASSERT_EQ(p.kind, ParseOutcome::Error) << message;
+    EXPECT_EQ(p.error, message);
+  }
+  // The edges themselves are fine.
+  ParseOutcome edges = parse_options({"--set", "a=2147483647", "--set", "b=-2147483648", "--frames",
+                                      "18446744073709551615"});
+  ASSERT_EQ(edges.kind, ParseOutcome::Run) << edges.error;
+  EXPECT_EQ(describe(edges.options), "set:a=2147483647 set:b=-2147483648 frames=18446744073709551615");
+}
+
+// A key the settings file could not hold is refused before the run starts.
+TEST(AppOptions, SetKeyLongerThanTheLimitIsRefused) {
+  const std::string longest(eng::Settings::kMaxKeyBytes, 'k');
+  ParseOutcome fine = parse_options({"--set", longest + "=1"});
+  ASSERT_EQ(fine.kind, ParseOutcome::Run) << fine.error;
+  ParseOutcome p = parse_options({"--set", std::string(100000, 'k') + "=1"});
+  ASSERT_EQ(p.kind, ParseOutcome::Error);
+  EXPECT_EQ(p.error, "--set: the key is 100000 bytes long; a key is at most 256 bytes");
 }
 
 }  // namespace

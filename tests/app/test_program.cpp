@@ -17,42 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program.hpp"
 #include "common/json.hpp"
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
-
-// prefix: what the command line starts with (environment, a wrapper).
-Ran run_program(const std::string& args, const std::string& prefix = "") {
-  // ctest runs tests side by side: each run gets its own file for stderr.
-  std::string err_path = ::testing::TempDir() + "/ludo_program_stderr_XXXXXX";
-  int fd = mkstemp(err_path.data());
-  if (fd >= 0) close(fd);
-  std::string cmd = prefix + "'" + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  std::ifstream e(err_path);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.err = ss.str();
-  std::remove(err_path.c_str());
-  return r;
-}
-
-std::string data_dir() {
-  std::string d = ::testing::TempDir() + "/ludo_program_data_XXXXXX";
-  if (!mkdtemp(d.data())) return ::testing::TempDir();
-  return d;
-}
+using namespace program;
 
 TEST(AppProgram, HeadlessFramesWithJson) {
   std::string d = data_dir();
@@ -103,44 +73,6 @@ TEST(AppProgram, JsonTellsOfUsageErrors) {
     EXPECT_EQ(r.out, "{\"reason\":\"usage\",\"message\":" + ludo::json_string(said) + "}\n") << args;
   }
 }
-
-// Starts the program with its output in files, so that the test can signal it.
-struct Child {
-  pid_t pid = -1;
-  std::string out_path = ::testing::TempDir() + "/ludo_child_out_XXXXXX";
-  explicit Child(const std::vector<std::string>& args) {
-    int fd = mkstemp(out_path.data());
-    pid = fork();
-    if (pid == 0) {
-      dup2(fd, 1);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      std::vector<char*> argv{const_cast<char*>(LUDO_PROGRAM)};
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(LUDO_PROGRAM, argv.data());
-      _exit(127);
-    }
-    close(fd);
-  }
-  // The exit status; a child still running after 60 s is killed and gives -1.
-  int wait() {
-    int st = 0;
-    for (int i = 0; i < 6000; ++i) {
-      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &st, 0);
-    return -1;
-  }
-  std::string out() const {
-    std::ifstream in(out_path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-};
 
 TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
   for (int sig : {SIGTERM, SIGINT}) {

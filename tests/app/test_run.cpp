@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/run.hpp"
+#include "eng/ads.hpp"
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
@@ -62,6 +63,56 @@ void build_tiny(eng::World& w) {
   w.make("plain");
 }
 
+// Elements a press cannot reach: hidden, covered by interface or by another piece,
+// drawn with no picture, off the screen, with the collider off.
+void build_crowded(eng::World& w) {
+  build_tiny(w);
+  eng::Node& canvas = *w.find("canvas");
+  auto button = [&](const std::string& name, eng::Vec2 at) -> eng::Node& {
+    auto& b = w.make(name, &canvas);
+    b.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, at - eng::Vec2{40, 20}, at + eng::Vec2{40, 20});
+    b.add<eng::UiPicture>();
+    b.add<eng::UiButton>().clicked.add([&w, name] { set_status(w, name); });
+    return b;
+  };
+  button("hidden", {0, -200}).set_active(false);
+  button("under", {0, -300});
+  auto& cover = w.make("cover", &canvas);
+  cover.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, eng::Vec2{-80, -340}, eng::Vec2{80, -260});
+  cover.add<eng::UiPicture>();
+  button("faded", {0, -400}).find<eng::UiPicture>()->set_enabled(false);
+  button("away", {2000, 0});
+  // Pieces: one under a panel, one under a nearer piece, one whose collider is off.
+  auto piece = [&](const std::string& name, eng::Vec3 at) -> eng::Node& {
+    auto& p = w.make(name);
+    p.set_position(at);
+    p.add<eng::BoxArea>(eng::Vec3{1, 1, 1});
+    p.add<TapToStatus>();
+    return p;
+  };
+  piece("shaded", {-2, 2, 0});
+  auto& shade = w.make("shade", &canvas);
+  auto px = w.main_camera()->to_screen({-2, 2, 0});
+  eng::Vec2 off = eng::Vec2(px.x, px.y) - w.screen() * 0.5f;
+  shade.add<eng::UiRect>(eng::Vec2{0.5f}, eng::Vec2{0.5f}, off - eng::Vec2{30}, off + eng::Vec2{30});
+  shade.add<eng::UiPicture>();
+  piece("behind", {2, -2, 0});
+  piece("in front", {2, -2, -1});
+  piece("asleep", {-2, -2, 0}).find<eng::BoxArea>()->set_enabled(false);
+}
+
+// Shows the interstitial as soon as it has loaded.
+struct ShowAdvert : eng::Script {
+  std::shared_ptr<eng::Interstitial> ad;
+  void started() override {
+    ad = world().ads().make_interstitial("");
+    ad->load({});
+  }
+  void each_frame() override {
+    if (ad->is_loaded()) ad->show();
+  }
+};
+
 struct Rig {
   eng::HeadlessBackend backend;
   eng::World world{backend};
@@ -81,6 +132,12 @@ struct Rig {
       w.find("camera")->add<LeaveAfter>(5, "");
     });
     world.add_scene("next", [](eng::World& w) { w.make("camera").add<eng::Camera>(); });
+    world.add_scene("crowded", build_crowded);
+    world.add_scene("advert", [](eng::World& w) {
+      build_tiny(w);
+      w.find("camera")->add<ShowAdvert>();
+    });
+    world.ads().load_seconds = 0;
     world.add_scene("reader", [this](eng::World& w) {
       plyr_at_build = w.settings().get("plyr");
       w.make("camera").add<NoteQuit>(quit_noticed);
@@ -116,7 +173,7 @@ TEST(AppRun, ScriptedClickThenExpectTextEndsTheScript) {
   RunResult res = r.run("wait-scene tiny\nclick press\nexpect-text status pressed\n");
   EXPECT_EQ(res.exit_code, 0) << r.err.str();
   EXPECT_EQ(res.reason, "script-end");
-  EXPECT_EQ(res.frames, 2u);
+  EXPECT_EQ(res.frames, 3u);  // the scene's first frame, then the press and the release
   EXPECT_EQ(r.err.str(), "");
 }
 
@@ -162,6 +219,60 @@ TEST(AppRun, ScriptsThatCannotGoOnGive3) {
     EXPECT_EQ(res.exit_code, 3) << c.script;
     EXPECT_EQ(res.reason, c.reason) << c.script;
     EXPECT_NE(r.err.str().find(c.gist), std::string::npos) << r.err.str();
+  }
+}
+
+// A click or tap reaches the named element, or the script stops there and says why.
+TEST(AppRun, ClicksAndTapsThatCannotReachTheirElementStopTheScript) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"click hidden", "s.txt:2: \"hidden\" is not shown"},
+      {"click under", "s.txt:2: \"under\" is covered by \"cover\""},
+      {"click faded", "s.txt:2: \"faded\" does not take presses (nothing of it is drawn to press)"},
+      {"click away", "s.txt:2: \"away\" is off the screen"},
+      {"tap shaded", "s.txt:2: \"shaded\" is covered by \"shade\""},
+      {"tap behind", "s.txt:2: \"behind\" is covered by \"in front\""},
+      {"tap asleep", "s.txt:2: \"asleep\" does not take taps now (its collider is off)"},
+  };
+  for (auto [script, message] : cases) {
+    Rig r;
+    RunResult res = r.run(std::string("wait 0.1\n") + script, {}, "crowded");
+    EXPECT_EQ(res.exit_code, 3) << script;
+    EXPECT_EQ(r.err.str(), "ludo: " + std::string(message) + "\n") << script;
+    EXPECT_EQ(r.status(), "idle") << "nothing else was pressed instead";
+  }
+  // What can be reached still is.
+  Rig r;
+  RunResult res = r.run("click press\nexpect-text status pressed\ntap in front\nexpect-text status tapped\n", {},
+                        "crowded");
+  EXPECT_EQ(res.exit_code, 0) << r.err.str();
+}
+
+// The advert covers everything until its close button is pressed, which a script can do by name.
+TEST(AppRun, AdvertCoversTheScreenUntilItsCloseIsClicked) {
+  {
+    Rig r;
+    RunResult res = r.run("wait 0.1\nclick press\n", {}, "advert");
+    EXPECT_EQ(res.exit_code, 3);
+    EXPECT_EQ(r.err.str(), "ludo: s.txt:2: \"press\" is covered by the advert (advert-close closes it)\n");
+  }
+  {
+    Rig r;
+    RunResult res = r.run("wait 0.1\ntap piece\n", {}, "advert");
+    EXPECT_EQ(res.exit_code, 3);
+    EXPECT_NE(r.err.str().find("\"piece\" is covered by the advert"), std::string::npos) << r.err.str();
+  }
+  {
+    Rig r;
+    RunResult res = r.run("wait 0.1\nclick advert-close\nclick press\nexpect-text status pressed\n", {}, "advert");
+    EXPECT_EQ(res.exit_code, 0) << r.err.str();
+    EXPECT_FALSE(r.world.ads().showing());
+    EXPECT_EQ(r.world.ads().counts().closes, 1);
+  }
+  {
+    Rig r;
+    RunResult res = r.run("click advert-close\n");
+    EXPECT_EQ(res.exit_code, 3);
+    EXPECT_EQ(r.err.str(), "ludo: s.txt:1: no advert is shown, so there is no advert-close\n");
   }
 }
 

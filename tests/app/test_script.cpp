@@ -14,6 +14,7 @@ namespace {
 
 using ludo::app::Command;
 using ludo::app::Op;
+using ludo::app::excerpt;
 using ludo::app::parse_script;
 
 std::string describe(const Command& c) {
@@ -130,8 +131,8 @@ TEST(AppScript, UnreadableFileIsAnError) {
 TEST(AppScript, MessagesShowAShortPrintableExcerpt) {
   const std::pair<std::string, std::string> cases[] = {
       {"jump\x01\x7f", "s.txt:1: unknown command \"jump\\x01\\x7F\""},
-      {std::string("a\0b 1", 5), "s.txt:1: unknown command \"a\\x00b\""},
-      {"\xff\xfe\x80", "s.txt:1: unknown command \"\\xFF\\xFE\\x80\""},
+      {std::string("a\0b 1", 5), "s.txt:1: the line holds a NUL byte: \"a\\x00b 1\""},
+      {"\xff\xfe\x80", "s.txt:1: the line is not valid UTF-8: \"\\xFF\\xFE\\x80\""},
       {"key caf\xc3\xa9", "s.txt:1: key takes back, not \"caf\xc3\xa9\""},
       {"key \xe2\x80\x8b" "back", "s.txt:1: key takes back, not \"\\u200Bback\""},
       {std::string(1000000, 'x'), "s.txt:1: unknown command \"" + std::string(80, 'x') + "...\""},
@@ -143,6 +144,28 @@ TEST(AppScript, MessagesShowAShortPrintableExcerpt) {
   }
   EXPECT_EQ(parse_script("wait 1", "bad\nname.txt\x1b").error, "");
   EXPECT_EQ(parse_script("jump", "bad\nname.txt\x1b").error, "bad\\nname.txt\\x1B:1: unknown command \"jump\"");
+}
+
+// Text that is not UTF-8, or holds a NUL, makes the script malformed whatever the
+// command, a comment too; the message gives the line.
+TEST(AppScript, EveryLineIsUtf8WithoutNul) {
+  const std::string bad[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", std::string(1, '\0')};
+  const char* lines[] = {"click play", "tap dice", "expect-text title ", "wait-scene menu", "screenshot a.png",
+                         "# a comment ", "key back "};
+  for (const std::string& b : bad)
+    for (const char* l : lines) {
+      std::string text = "wait 1\n" + std::string(l) + b + "\nwait 2\n";
+      auto p = parse_script(text, "s.txt");
+      EXPECT_FALSE(p.ok()) << excerpt(text);
+      const std::string start = b == std::string(1, '\0') ? "s.txt:2: the line holds a NUL byte: \""
+                                                          : "s.txt:2: the line is not valid UTF-8: \"";
+      EXPECT_EQ(p.error.rfind(start, 0), 0u) << p.error;
+      EXPECT_TRUE(p.script.commands.empty());
+    }
+  // Any UTF-8 is fine, as a name or a text.
+  auto p = parse_script("click caf\xc3\xa9\nexpect-text t \xf0\x9f\x8e\xb2 \xe2\x82\xac\n# \xef\xbf\xbf\n", "s.txt");
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.script.commands.size(), 2u);
 }
 
 TEST(AppScript, ByteOrderMarkAtTheStartIsSkipped) {

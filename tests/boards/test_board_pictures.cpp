@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "eng/desktop/desktop_backend.hpp"
+#include "eng/ads.hpp"
 #include "eng/node.hpp"
+#include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "eng/world.hpp"
 #include "png_pixels.hpp"
@@ -79,8 +82,9 @@ TEST_P(BoardPicture, ShowsTheBoardTheDiceAndEveryColour) {
     return eng::Vec2(s.x, s.y);
   };
   for (Colour c : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) {
-    // The dice stands on blue's spot only; beside its middle pip the face is white.
-    auto p = img.at(px(m.corner(c)) + eng::Vec2(11, 11));
+    // The dice stands on blue's spot only, unturned: it shows 5, the value it holds until the
+    // first roll. Beside its middle pip, between the corner pips, the face is white.
+    auto p = img.at(px(m.corner(c)) + eng::Vec2(11, 0));
     bool white = p[0] > 225 && p[1] > 225 && p[2] > 225 && std::abs(p[0] - p[2]) < 15;
     EXPECT_EQ(white, c == Colour::Blue) << ludo::colour_name(c) << " " << p[0] << "," << p[1] << "," << p[2];
     // The start square shows its colour beside its star.
@@ -93,6 +97,54 @@ TEST_P(BoardPicture, ShowsTheBoardTheDiceAndEveryColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardPicture, ::testing::Values("ludo", "ludon", "ludos", "ludosh", "ludogol2"));
+
+// A board on a large screen is drawn for that size: the interface twice as large as at
+// 540 x 960, its letters whole (no row of the advert strip's word skipped, as the software
+// renderer's triangles once left them).
+TEST(BoardPictureLarge, DrawnForTheScreensSize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.width = 1080;
+  o.height = 1920;
+  auto backend = std::make_unique<eng::DesktopBackend>(o);
+  eng::World w(*backend);
+  ludo::GameHooks hooks;
+  ludo::register_scenes(w, hooks);
+  w.ads().load_seconds = 0;
+  w.settings().set("plyr", 4);
+  ASSERT_TRUE(w.open_scene("ludo"));
+  for (int i = 0; i < 6; ++i) w.run_frame(1.0 / 60, 0);
+  ASSERT_EQ(w.scene_name(), "ludo");
+  ASSERT_TRUE(w.ads().banner_shown());
+  eng::Node* quit = w.find("quit-button");
+  ASSERT_NE(quit, nullptr);
+  auto* r = quit->find<eng::UiRect>();
+  EXPECT_NEAR(r->screen_max().x - r->screen_min().x, 2 * r->size().x, 1e-3f);
+
+  fs::path dir = fs::path(LUDO_BINARY_DIR) / "board_shots";
+  fs::create_directories(dir);
+  fs::path file = dir / "ludo-1080x1920.png";
+  ASSERT_TRUE(backend->capture(file.string()));
+  Picture img = read(file);
+  ASSERT_EQ(img.w, 1080);
+  ASSERT_EQ(img.h, 1920);
+  // The word in the middle of the strip: every row from its top to its bottom has ink.
+  std::vector<int> ink(135, 0);
+  for (int y = 0; y < 135; ++y)
+    for (int x = 400; x < 680; ++x) {
+      auto p = img.at({static_cast<float>(x), 1919.f - static_cast<float>(y)});
+      ink[static_cast<std::size_t>(y)] += (p[0] + p[1] + p[2]) / 3 < 150;
+    }
+  auto first = std::find_if(ink.begin(), ink.end(), [](int n) { return n > 0; });
+  auto last = std::find_if(ink.rbegin(), ink.rend(), [](int n) { return n > 0; });
+  ASSERT_NE(first, ink.end()) << "the strip's word";
+  const int top = static_cast<int>(first - ink.begin()), bottom = 134 - static_cast<int>(last - ink.rbegin());
+  EXPECT_GT(bottom - top, 20);
+  for (int y = top; y <= bottom; ++y) EXPECT_GT(ink[static_cast<std::size_t>(y)], 0) << "row " << y;
+}
 
 }  // namespace
 

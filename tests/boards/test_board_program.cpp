@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "app/options.hpp"
@@ -35,6 +39,37 @@ TEST(BoardProgram, AutoplayOptionNeedsABuiltInPlayer) {
   std::ostringstream out, err;
   EXPECT_EQ(ludo::app::run_session(p.options, g.world, g.hooks, env, out, err), 2);
   EXPECT_NE(err.str().find("--autoplay"), std::string::npos);
+}
+
+// Two whole autoplayed matches in a row: the script plays again through the winner
+// screen's "Play again" and closes the advert that comes with it.
+TEST(BoardProgram, ScriptPlaysTwoMatchesThroughPlayAgainAndTheAdvert) {
+  const std::string script = ::testing::TempDir() + "/two_matches_" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(script) << "autoplay on\n"
+                           "wait-scene ludowin\n"
+                           "expect-text replay Play again\n"
+                           "click replay\n"
+                           "click advert-close\n"
+                           "wait-scene ludon\n"
+                           "wait-scene ludowin\n";
+  // The quickest board and count; a seed whose first match is short.
+  auto p = parse_options({"--headless", "--scene", "ludon", "--players", "2", "--mode", "vs", "--seed", "2",
+                          "--script", script, "--json"});
+  ASSERT_EQ(p.kind, ludo::app::ParseOutcome::Run) << p.error;
+  boardfx::Game g;
+  ludo::app::SessionEnv env;
+  env.default_scene = ludo::opening_scene();
+  std::ostringstream out, err;
+  EXPECT_EQ(ludo::app::run_session(p.options, g.world, g.hooks, env, out, err), 0) << err.str();
+  std::remove(script.c_str());
+  EXPECT_NE(out.str().find("\"scenes\":[\"ludon\",\"ludon\",\"ludowin\",\"ludon\",\"ludowin\"]"), std::string::npos)
+      << out.str().substr(0, 300);
+  EXPECT_NE(out.str().find("\"reason\":\"script-end\""), std::string::npos);
+  EXPECT_EQ(g.world.ads().counts().shows, 1);
+  EXPECT_EQ(g.world.ads().counts().closes, 1);
+  EXPECT_EQ(ludo::Autoplay::install(g.world).advert_closes(), 0) << "the script's close came first";
+  EXPECT_FALSE(g.world.ads().showing());
+  EXPECT_TRUE(g.world.errors().empty()) << g.world.errors().front();
 }
 
 }  // namespace

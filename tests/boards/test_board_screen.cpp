@@ -1,11 +1,13 @@
-// Every board fits its screen: the buttons along the top on the screen, under the advert
-// strip, apart from each other, the kill tally and the board; on the four-colour boards the
+// Every board fits its screen at every size: the whole board on the screen under the advert
+// strip; the buttons along the top on the screen, under the advert strip, apart from each
+// other, the kill tally and the board; on the four-colour boards the
 // dice corners (at the dice's largest pulse) and the player panels on the screen, apart.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "eng/ad_card.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "harness.hpp"
@@ -58,7 +60,7 @@ TEST_P(BoardScreen, EverythingOnScreenAndApart) {
   g.start();
   g.frame();
   const Vec2 scr = g.world.screen();
-  const float banner = ludo::ui::banner_height(scr);
+  const float banner = eng::banner_rect(scr).min.y;  // the advert strip's lower edge
   eng::Camera* cam = g.world.main_camera();
   ASSERT_NE(cam, nullptr);
   const bool six = std::string(c.scene) == ludo::scene::kBoardGol6 || std::string(c.scene) == ludo::scene::kBoardSnake;
@@ -75,7 +77,7 @@ TEST_P(BoardScreen, EverythingOnScreenAndApart) {
   }
   ASSERT_GE(row.size(), 5u);  // quit, home, look, share and the match manager's look switch
   for (std::size_t i = 0; i < row.size(); ++i) {
-    EXPECT_TRUE(inside(row[i], {0, 0}, {scr.x, scr.y - banner})) << row[i];
+    EXPECT_TRUE(inside(row[i], {0, 0}, {scr.x, banner})) << row[i];
     for (std::size_t j = i + 1; j < row.size(); ++j) EXPECT_TRUE(apart(row[i], row[j])) << row[i] << " / " << row[j];
   }
   if (eng::Node* tally = g.world.find("kill tally")) {
@@ -92,6 +94,7 @@ TEST_P(BoardScreen, EverythingOnScreenAndApart) {
   const auto bb = board->world_bounds();
   const Box plate = on_screen(*cam, "board", bb.min, bb.max);
   for (const Box& b : row) EXPECT_TRUE(apart(b, plate)) << b << " / " << plate;
+  EXPECT_TRUE(inside(plate, {0, 0}, {scr.x, banner})) << plate;  // the whole board is seen
   if (six) return;
 
   // Four-colour boards: the dice corners and the panels behind them.
@@ -115,16 +118,23 @@ TEST_P(BoardScreen, EverythingOnScreenAndApart) {
       EXPECT_TRUE(apart(panels[i], panels[j])) << panels[i] << " / " << panels[j];
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, BoardScreen,
-                         ::testing::Values(Case{"ludo", {540, 960}}, Case{"ludon", {540, 960}},
-                                           Case{"ludos", {540, 960}}, Case{"ludosh", {540, 960}},
-                                           Case{"ludogol2", {540, 960}}, Case{"ludogol", {540, 960}},
-                                           Case{"snk", {540, 960}}, Case{"ludo", {1080, 1920}},
-                                           Case{"snk", {1080, 1920}}),
-                         [](const auto& info) {
-                           return std::string(info.param.scene) + "_" +
-                                  std::to_string(static_cast<int>(info.param.screen.x));
-                         });
+std::string case_name(const Case& c) {
+  return std::string(c.scene) + "_" + std::to_string(static_cast<int>(c.screen.x)) + "x" +
+         std::to_string(static_cast<int>(c.screen.y));
+}
+void PrintTo(const Case& c, std::ostream* os) { *os << case_name(c); }
+
+// Every board at portrait, squarer and landscape sizes.
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const char* s : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
+    for (Vec2 z : {Vec2{360, 640}, Vec2{540, 960}, Vec2{540, 720}, Vec2{960, 540}, Vec2{1080, 1920}})
+      out.push_back({s, z});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardScreen, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return case_name(info.param); });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -77,13 +78,31 @@ class DesktopOffscreen : public ::testing::Test {
     d.order.push_back({DrawList::Item::SpriteItem, static_cast<int>(d.sprites.size()) - 1});
   }
   static void add_dice(DrawList& d, eng::Mat4 world, float edge) {
-    d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}});
+    d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}, eng::DiceMesh::standard_faces()});
     d.order.insert(d.order.begin(), {DrawList::Item::DiceItem, static_cast<int>(d.dice.size()) - 1});
   }
 
   fs::path dir_;
   std::unique_ptr<eng::DesktopBackend> backend_;
 };
+
+// The opener starts as a program with the address as its one argument; where none can start,
+// the call says so.
+TEST_F(DesktopOffscreen, OpeningAnAddressReportsWhenNoOpenerStarts) {
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.opener = "ludo-no-such-opener-program";
+  eng::DesktopBackend missing(o);
+  EXPECT_FALSE(missing.open_address("https://example.org/help"));
+  o.opener = "true";  // any program that starts
+  eng::DesktopBackend present(o);
+  EXPECT_TRUE(present.open_address("https://example.org/help"));
+  EXPECT_FALSE(present.open_address("--help")) << "never handed anything that reads as an option";
+  eng::World w(missing);
+  EXPECT_FALSE(w.device().open_address("https://example.org/help"));
+  EXPECT_EQ(w.device().open_failure(), "no program to open web addresses could start");
+}
 
 TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
   DrawList d = empty_list();
@@ -149,7 +168,7 @@ TEST_F(DesktopOffscreen, DiceShowsTheValueFacingTheCamera) {
   };
   auto dark_pixels = [&](int value) {
     DrawList d = empty_list();
-    add_dice(d, glm::mat4_cast(toward_camera(eng::DiceMesh::face_normal(value))), 4.f);
+    add_dice(d, glm::mat4_cast(toward_camera(eng::DiceMesh::standard_faces()[static_cast<std::size_t>(value - 1)])), 4.f);
     Image img = shoot(d);
     int dark = 0;
     for (int x = 270 - 170; x < 270 + 170; ++x)
@@ -274,6 +293,44 @@ TEST_F(DesktopOffscreen, PollHandsEventsToTheWorld) {
   push(quit);
   backend_->poll(world);
   EXPECT_TRUE(world.device().quit_requested());
+}
+
+// A picture as large as a big screen's board, turned, comes out whole: the software
+// renderer's triangles of a large texture are kept small enough for its arithmetic.
+TEST(DesktopOffscreenLarge, DrawsALargeTurnedPictureWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.width = 2160;
+  o.height = 3840;
+  eng::DesktopBackend backend(o);
+  DrawList d;
+  d.screen = {2160, 3840};
+  d.half_height = 5;
+  d.background = {0.1f, 0.2f, 0.3f, 1};
+  // 4.2 world units: about 1600 pixels a side, turned by 30 degrees.
+  eng::Mat4 m = glm::rotate(eng::Mat4(1), glm::radians(30.f), Vec3(0, 0, 1));
+  d.sprites.push_back({"no-such-picture", m, {4.2f, 4.2f}, {1, 0, 0, 1}});
+  d.order.push_back({DrawList::Item::SpriteItem, 0});
+  backend.draw(d);
+  const fs::path file = fs::temp_directory_path() / ("ludo-large-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(backend.capture(file.string()));
+  Image img = read_png(file);
+  std::error_code ec;
+  fs::remove(file, ec);
+  ASSERT_EQ(img.w, 2160);
+  ASSERT_EQ(img.h, 3840);
+  // Red along both diagonals of the turned square, the background beyond its corners.
+  const Vec2 mid{1080, 1920};
+  const float ppu = 3840.f / 10.f;
+  for (float k : {-0.6f, -0.3f, 0.f, 0.3f, 0.6f})
+    for (float deg : {30.f, 120.f}) {
+      const float a = glm::radians(deg + 45.f), r = k * 2.1f * 1.41421f * ppu;
+      EXPECT_TRUE(near(img.at(mid + Vec2(std::cos(a), -std::sin(a)) * r), {1, 0, 0, 1}, 8)) << k << " " << deg;
+    }
+  EXPECT_TRUE(near(img.at({40, 40}), d.background));
+  EXPECT_TRUE(near(img.at({2120, 3800}), d.background));
 }
 
 TEST(DesktopLetterbox, MapsDrawablePixelsToTheLogicalScreen) {

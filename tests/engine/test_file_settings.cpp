@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "eng/file_settings.hpp"
+#include "engine/settings_fill.hpp"
 
 namespace fs = std::filesystem;
 using eng::FileSettings;
@@ -496,4 +497,185 @@ TEST(FileSettings, SpecialFileIsNeverOpenedForReadingAndIsMovedAside) {
   EXPECT_TRUE(fs::is_regular_file(dir.file()));
   EXPECT_EQ(FileSettings(dir.path, rep.sink()).all(), (Map{{"plyr", 3}}));
   EXPECT_EQ(rep.lines.size(), 1u);
+}
+
+using settings_fill::entries_past;
+
+TEST(FileSettings, SizesAreToldInTheirUnit) {
+  EXPECT_EQ(FileSettings::size_text(FileSettings::kMaxFileBytes), "16 MiB");
+  EXPECT_EQ(FileSettings::size_text(64u << 10), "64 KiB");
+  EXPECT_EQ(FileSettings::size_text(1000), "1000 bytes");
+}
+
+TEST(FileSettings, LineBytesIsWhatTheFileTakes) {
+  for (const Map& m : {Map{{"plyr", 4}}, Map{{"a b=%", -2147483647 - 1}}, Map{{"", 0}, {"\xff", 12}}}) {
+    std::size_t size = FileSettings::file_text({}).size();
+    for (const auto& [k, v] : m) size += FileSettings::line_bytes(k, v);
+    EXPECT_EQ(size, FileSettings::file_text(m).size());
+  }
+}
+
+// What the writer writes the reader reads, whatever its size up to the limit.
+TEST(FileSettings, LargeFileReadsWhole) {
+  TempDir dir;
+  const Map big = entries_past(9u << 20);
+  write_bytes(dir.file(), FileSettings::file_text(big));
+  Reports rep;
+  {
+    FileSettings s(dir.path, rep.sink());
+    EXPECT_EQ(s.all().size(), big.size());
+    EXPECT_TRUE(s.all() == big);
+    s.set("plyr", 3);
+  }
+  EXPECT_TRUE(rep.lines.empty()) << rep.lines[0];
+  EXPECT_TRUE(bad_copies(dir.path).empty());
+  FileSettings again(dir.path, rep.sink());
+  EXPECT_EQ(again.all().size(), big.size() + 1);
+  EXPECT_TRUE(rep.lines.empty());
+}
+
+// These two try the limit on a store with a small one.
+constexpr std::size_t kSmall = 64u << 10;
+
+// A file over the limit is told by name: which limit, how many entries were kept.
+TEST(FileSettings, FileOverTheLimitKeepsItsFirstEntriesAndSaysSo) {
+  TempDir dir;
+  const Map big = entries_past(kSmall + 4096);
+  const std::string text = FileSettings::file_text(big);
+  write_bytes(dir.file(), text);
+  // The entries whose lines end within the limit.
+  const std::size_t fit = static_cast<std::size_t>(
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kSmall), '\n') - 1);
+  Reports rep;
+  {
+    FileSettings s(dir.path, rep.sink(), "settings.txt", kSmall);
+    EXPECT_EQ(s.all().size(), fit);
+    EXPECT_TRUE(s.all().count(big.begin()->first));
+  }
+  ASSERT_EQ(rep.lines.size(), 1u);
+  EXPECT_NE(rep.lines[0].find(dir.file().string() + " is larger than 64 KiB; the first " + std::to_string(fit) +
+                              " entries kept; the old file is "),
+            std::string::npos)
+      << rep.lines[0];
+  auto copies = bad_copies(dir.path);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(fs::file_size(copies[0]), text.size());
+  // What was kept is written back within the limit and reads cleanly.
+  EXPECT_LE(fs::file_size(dir.file()), kSmall);
+  Reports rep2;
+  FileSettings again(dir.path, rep2.sink(), "settings.txt", kSmall);
+  EXPECT_EQ(again.all().size(), fit);
+  EXPECT_TRUE(rep2.lines.empty());
+}
+
+// The writer never makes a file the reader would call too large: a change that does not
+// fit is kept in memory and told; changes that fit still go in.
+TEST(FileSettings, WriterKeepsTheFileWithinTheLimit) {
+  TempDir dir;
+  Map full = entries_past(kSmall);
+  full.erase(std::prev(full.end()));
+  ASSERT_LE(FileSettings::file_text(full).size(), kSmall);
+  write_bytes(dir.file(), FileSettings::file_text(full));
+  const std::string extra(eng::Settings::kMaxKeyBytes, 'z');
+  Reports rep;
+  FileSettings s(dir.path, rep.sink(), "settings.txt", kSmall);
+  ASSERT_TRUE(rep.lines.empty());
+  s.set(extra, 1);
+  ASSERT_EQ(rep.lines.size(), 1u);
+  EXPECT_NE(rep.lines[0].find("would grow past 64 KiB; 1 change is kept in memory only"), std::string::npos)
+      << rep.lines[0];
+  EXPECT_EQ(s.get(extra), 1);
+  EXPECT_LE(fs::file_size(dir.file()), kSmall);
+  // A change to an entry that is there, and fits, is written, and the refused key stays in memory.
+  const std::string first = full.begin()->first;
+  s.set(first, 7);
+  EXPECT_EQ(s.get(extra), 1);
+  Reports rep2;
+  FileSettings again(dir.path, rep2.sink(), "settings.txt", kSmall);
+  EXPECT_TRUE(rep2.lines.empty());
+  EXPECT_EQ(again.get(first), 7);
+  EXPECT_FALSE(again.has(extra));
+  EXPECT_EQ(again.all().size(), full.size());
+}
+
+TEST(FileSettings, KeyLongerThanTheLimitStaysInMemory) {
+  TempDir dir;
+  Reports rep;
+  const std::string longest(eng::Settings::kMaxKeyBytes, 'k'), too_long(eng::Settings::kMaxKeyBytes + 1, 'k');
+  {
+    FileSettings s(dir.path, rep.sink());
+    s.set(longest, 1);
+    EXPECT_TRUE(rep.lines.empty());
+    s.set(too_long, 2);
+    ASSERT_EQ(rep.lines.size(), 1u);
+    EXPECT_EQ(rep.lines[0], "settings: a key of 257 bytes is longer than 256 bytes; it is kept in memory only");
+    s.set("plyr", 3);  // a later write keeps it in memory
+    EXPECT_EQ(s.get(too_long), 2);
+  }
+  FileSettings again(dir.path, rep.sink());
+  EXPECT_EQ(again.all(), (Map{{longest, 1}, {"plyr", 3}}));
+  // A file with a longer key (not written by us) reads it as a bad line.
+  TempDir other;
+  write_bytes(other.file(), "ludo-settings 1\n" + too_long + "=1\nqm=1\n");
+  Reports rep2;
+  FileSettings s(other.path, rep2.sink());
+  EXPECT_EQ(s.all(), (Map{{"qm", 1}}));
+  ASSERT_EQ(rep2.lines.size(), 1u);
+  EXPECT_NE(rep2.lines[0].find("(1 bad line)"), std::string::npos) << rep2.lines[0];
+}
+
+// Two stores on one folder: each write merges its own changes into the file as it is.
+TEST(FileSettings, StoresSharingAFolderKeepEachOthersChanges) {
+  TempDir dir;
+  Reports rep;
+  FileSettings a(dir.path, rep.sink()), b(dir.path, rep.sink());
+  a.set("a1", 1);
+  b.set("b1", 2);
+  a.set("a2", 3);
+  b.set("a1", 4);  // the last write of a key wins
+  EXPECT_EQ(FileSettings(dir.path, rep.sink()).all(), (Map{{"a1", 4}, {"a2", 3}, {"b1", 2}}));
+  EXPECT_EQ(a.all(), (Map{{"a1", 1}, {"a2", 3}, {"b1", 2}})) << "a write brings in what the others wrote before it";
+  // Deleting everything deletes what the others wrote too; what is set after stays.
+  b.delete_all();
+  a.set("after", 5);
+  EXPECT_EQ(FileSettings(dir.path, rep.sink()).all(), (Map{{"after", 5}}));
+  EXPECT_TRUE(rep.lines.empty());
+}
+
+TEST(FileSettings, ChangesMadeWhileWritesFailAreMergedLater) {
+  TempDir dir;
+  Reports rep;
+  FileSettings a(dir.path, rep.sink());
+  a.set("a1", 1);
+  fs::remove_all(dir.path);
+  a.set("a2", 2);  // fails: kept to be written with the next change
+  fs::create_directories(dir.path);
+  {
+    FileSettings b(dir.path, rep.sink());
+    b.set("b1", 3);
+  }
+  a.set("a3", 3);
+  EXPECT_EQ(FileSettings(dir.path, rep.sink()).all(), (Map{{"a2", 2}, {"a3", 3}, {"b1", 3}}))
+      << "a1 went with the folder; a2 waited for the next write";
+  EXPECT_EQ(rep.lines.size(), 1u);
+}
+
+TEST(FileSettings, ThreadsWritingAtOnceLoseNothing) {
+  TempDir dir;
+  constexpr int kEach = 100;
+  auto writer = [&](char prefix) {
+    Reports rep;
+    FileSettings s(dir.path, rep.sink());
+    for (int i = 0; i < kEach; ++i) s.set(prefix + std::to_string(i), i);
+    return rep.lines.size();
+  };
+  auto one = std::async(std::launch::async, writer, 'a');
+  auto two = std::async(std::launch::async, writer, 'b');
+  EXPECT_EQ(one.get(), 0u);
+  EXPECT_EQ(two.get(), 0u);
+  Reports rep;
+  FileSettings s(dir.path, rep.sink());
+  EXPECT_EQ(s.all().size(), 2u * kEach);
+  EXPECT_EQ(s.get("a99"), 99);
+  EXPECT_EQ(s.get("b0"), 0);
 }

@@ -1,5 +1,10 @@
 // Services: random draws, sound sources, web addresses, the advert stand-in, settings.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/probe.hpp"
 #include "eng/ad_card.hpp"
@@ -84,9 +89,32 @@ TEST(EngineServices, OnlySafeWebAddressesOpen) {
                  Case{"https://", false}, Case{"https://a b", false}, Case{"https://x\n;rm", false},
                  Case{"file:///etc/passwd", false}, Case{"--help", false}, Case{"", false}}) {
     Rig rig;
+    rig.backend.opener = true;
     EXPECT_EQ(rig.world.device().open_address(c.url), c.ok) << c.url;
     EXPECT_EQ(rig.world.device().opened().size(), c.ok ? 1u : 0u);
+    if (!c.ok) EXPECT_EQ(rig.world.device().open_failure(), "not a plain https address");
   }
+  // With no opener a plain address is not opened either, and the caller hears why.
+  Rig rig;
+  EXPECT_FALSE(rig.world.device().open_address("https://example.org/terms"));
+  EXPECT_TRUE(rig.world.device().opened().empty());
+  EXPECT_EQ(rig.world.device().open_failure(), "no program to open web addresses could start");
+}
+
+TEST(EngineServices, TheBackKeyGoesToTheFirstThatClaimsIt) {
+  Rig rig;
+  EXPECT_FALSE(rig.world.keys().claim_back());
+  rig.world.back_key();
+  rig.frame();
+  EXPECT_TRUE(rig.world.keys().back_went_down());
+  EXPECT_TRUE(rig.world.keys().claim_back());
+  EXPECT_FALSE(rig.world.keys().claim_back()) << "one press, one taker";
+  EXPECT_TRUE(rig.world.keys().back_went_down());
+  rig.world.back_key();
+  rig.frame();
+  EXPECT_TRUE(rig.world.keys().claim_back()) << "the next press is free again";
+  rig.frame();
+  EXPECT_FALSE(rig.world.keys().claim_back());
 }
 
 TEST(EngineServices, AdvertStandInLoadsShowsAndTellsOfTheClose) {
@@ -159,4 +187,38 @@ TEST(EngineServices, BareScreenshotNamesGoToTheDataFolderFromTheStart) {
   w.grab().capture("shots/here.png");
   EXPECT_EQ(w.grab().requested(), (std::vector<std::string>{"/data/ludo/before.png", "/data/ludo/after.png",
                                                             "shots/here.png"}));
+}
+
+// Every capture is told as done, with the cause when it was not written.
+TEST(EngineServices, CapturesThatCannotBeWrittenSayWhy) {
+  eng::HeadlessBackend b;
+  eng::World w(b);
+  w.device().set_data_folder(::testing::TempDir());
+  w.grab().capture("nothing-drawn.png");
+  w.run_frame();
+  ASSERT_EQ(w.grab().done().size(), 1u);
+  EXPECT_EQ(w.grab().done()[0].error, "nothing is drawn in this run");
+  EXPECT_TRUE(w.log().contains("screenshot " + w.grab().done()[0].path + " was not written: nothing is drawn in this run"));
+  // The file writer on its own: a link of the name is replaced, a failed write leaves nothing.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("grab-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "target") << "keep";
+  fs::create_symlink(dir / "target", dir / "shot.png");
+  auto writes = [](const std::string& tmp) { return static_cast<bool>(std::ofstream(tmp) << "picture"); };
+  EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "shot.png").string(), writes), "");
+  EXPECT_FALSE(fs::is_symlink(dir / "shot.png"));
+  std::ifstream target(dir / "target");
+  std::string kept;
+  target >> kept;
+  EXPECT_EQ(kept, "keep");
+  EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "failed.png").string(), [](const std::string&) { return false; }),
+            "the picture could not be written");
+  EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "missing" / "a.png").string(), writes),
+            "cannot make a file in " + (dir / "missing").string() + ": No such file or directory");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"shot.png", "target"}));
+  fs::remove_all(dir);
 }

@@ -188,3 +188,59 @@ TEST(EngineTaps, ReleaseOnInterfaceOverTheColliderIsNotOverIt) {
   EXPECT_EQ(board.tap({-3, 0, 0}, {0, 0, 0}), (Journal{"a:tap"}));
   EXPECT_EQ(board.tap({-3, 0, 0}, {-4, 0, 0}), (Journal{"a:tap", "a:tap-over"}));
 }
+
+// A picture inside a button or toggle is part of it; a button inside a button keeps its own presses.
+TEST(EngineTaps, PictureInsideAButtonOrToggleClicksIt) {
+  Board board;
+  eng::World& w = board.world;
+  auto& canvas = w.make("canvas");
+  canvas.add<eng::Canvas>();
+  auto rect = [&](const std::string& name, eng::Node& parent, eng::Vec2 lo, eng::Vec2 hi) -> eng::Node& {
+    auto& n = w.make(name, &parent);
+    n.add<eng::UiRect>(eng::Vec2(0.5f), eng::Vec2(0.5f), lo, hi);
+    return n;
+  };
+  auto& button = rect("button", canvas, {-200, 100}, {-20, 200});
+  button.add<eng::UiPicture>();
+  int clicks = 0;
+  button.add<eng::UiButton>().clicked.add([&] { ++clicks; });
+  auto& frame = rect("icon frame", button, {-40, -40}, {40, 40});  // a bare holder, no picture
+  auto& icon = rect("icon", frame, {-30, -30}, {30, 30});
+  icon.add<eng::UiPicture>("pawn");
+  auto& mark = rect("icon mark", icon, {-5, -5}, {5, 5});
+  mark.add<eng::UiPicture>("mark_circle");
+  auto& inner = rect("inner button", button, {50, -20}, {80, 20});
+  inner.add<eng::UiPicture>();
+  int inner_clicks = 0;
+  inner.add<eng::UiButton>().clicked.add([&] { ++inner_clicks; });
+  auto& toggle = rect("toggle", canvas, {20, 100}, {200, 200});
+  auto& sw = toggle.add<eng::UiSwitch>();  // a bare hit area with a picture in it
+  auto& knob = rect("knob", toggle, {-30, -30}, {30, 30});
+  knob.add<eng::UiPicture>();
+  auto& loose = rect("loose picture", canvas, {-200, -200}, {-20, -100});
+  loose.add<eng::UiPicture>();
+  w.layout_ui();
+
+  auto press = [&](eng::Node& n) {
+    auto p = w.screen_point_of(n);
+    EXPECT_TRUE(p) << n.name();
+    w.press(*p);
+    w.release(*p);
+    board.frame();
+  };
+  EXPECT_EQ(w.ui_at(*w.screen_point_of(mark)), button.find<eng::UiRect>()) << "the mark on the icon";
+  for (eng::Node* n : {&button, &icon, &mark}) press(*n);
+  EXPECT_EQ(clicks, 3);
+  press(inner);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(inner_clicks, 1);
+  press(knob);
+  EXPECT_FALSE(sw.is_on());
+  // A picture that belongs to no button still only stops the press.
+  EXPECT_EQ(w.ui_at(*w.screen_point_of(loose)), loose.find<eng::UiRect>());
+  // Pressed on the icon, released on the button's rim: the same button, one click.
+  w.press(*w.screen_point_of(icon));
+  w.release(*w.screen_point_of(button) + eng::Vec2(-70, 40));
+  board.frame();
+  EXPECT_EQ(clicks, 4);
+}

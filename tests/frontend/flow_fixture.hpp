@@ -24,6 +24,7 @@ struct Flow {
     world.add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = ludo::scene::kBoard2; });
     world.add_scene(ludo::scene::kMenu, ludo::screens::build_menu);
     world.add_scene(ludo::scene::kWinner, ludo::screens::build_winner);
+    world.add_scene(ludo::scene::kSubmenu, ludo::screens::build_online_menu);
     for (const char* s : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
       world.add_scene(s, [](eng::World& w) { w.make("board stand-in"); });
   }

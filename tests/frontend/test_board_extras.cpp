@@ -129,3 +129,36 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardExtras, testing::ValuesIn(kBoards),
                          [](const auto& info) { return std::string(info.param); });
+
+// On the six-colour boards each corner lights its own colour's halo and no other: the
+// drawn picture holds one halo, on the dice's corner, in the tint of the colour on turn.
+TEST(BoardExtras, EveryCornerOfASixColourBoardLightsItsOwnHalo) {
+  for (const char* name : {scene::kBoardGol6, scene::kBoardSnake}) {
+    SCOPED_TRACE(name);
+    Game g;
+    g.world.settings().set(key::kPlayers, 6);
+    g.load(name);
+    ASSERT_EQ(g.world.scene_name(), name);
+    auto& m = *ludomanager::ludoinstance.get();
+    eng::Node& dice = g.at("bd");
+    // The cycle's order, back to blue: every corner after every other kind of corner.
+    for (Colour c : {Colour::Orange, Colour::Green, Colour::Red, Colour::Violet, Colour::Yellow, Colour::Blue,
+                     Colour::Violet, Colour::Orange}) {
+      SCOPED_TRACE(std::string(colour_name(c)));
+      dice.set_position(m.corner(c));
+      g.world.run_frame(1.0 / 60, 0);
+      eng::Node* halo = g.world.find("turn " + std::string(colour_name(c)));
+      ASSERT_NE(halo, nullptr) << "no halo of its own";
+      const eng::SpriteView* own = halo->find<eng::SpriteView>();
+      int halos = 0;
+      for (const auto& s : g.world.build_draw_list().sprites) {
+        if (s.image != "glow") continue;
+        ++halos;
+        eng::Vec3 at(s.world[3]);
+        EXPECT_LT(glm::length(eng::Vec2(at) - eng::Vec2(m.corner(c))), 1e-3f);
+        EXPECT_EQ(s.colour, own->colour());
+      }
+      EXPECT_EQ(halos, 1);
+    }
+  }
+}

@@ -152,34 +152,37 @@ TEST(Menu, QuitAsksFirst) {
   EXPECT_TRUE(f.world.device().quit_requested());
 }
 
+// The way into online-style play checks the connection: the check panel stays until one is
+// found, says so, and "Find a table" without one shows the no-connection dialog.
 TEST(Menu, OnlineNeedsTheInternet) {
   Flow f;
   f.backend.reach_answer = eng::Reach::None;
-  f.boot_into("menu");
-  auto& m = menu(f);
+  f.boot_into(ludo::scene::kSubmenu);
+  auto& m = *f.node("online menu").find<ludo::selectlvl>();
+  EXPECT_TRUE(f.node("check net panel").active_flag()) << "checked on the way in";
+  f.seconds(1.05);
+  EXPECT_TRUE(f.node("no internet text").active_flag());
+  f.seconds(0.3);
+  EXPECT_FALSE(f.node("no internet text").active_flag()) << "the flash lasts 0.2 s";
+  EXPECT_TRUE(f.node("check net panel").active_flag());
+  EXPECT_NE(f.text("check net status").find("No connection found"), std::string::npos) << "and the panel says so";
   m.onlinera();
   EXPECT_TRUE(f.node("no internet").active_flag());
   EXPECT_FALSE(f.node("loading").active_flag());
-
-  // The net check flashes its text for 0.2 s and leaves the panel in place.
-  f.node("check net panel").set_active(true);
-  m.CheckNet();
-  EXPECT_TRUE(f.node("no internet text").active_flag());
-  f.seconds(0.3);
-  EXPECT_FALSE(f.node("no internet text").active_flag());
-  EXPECT_TRUE(f.node("check net panel").active_flag());
+  f.node("no internet").set_active(false);
 
   f.backend.reach_answer = eng::Reach::LocalNetwork;
   auto& box = f.world.main_camera()->node().add<eng::BoxArea>();
-  m.CheckNet();
+  f.click("check again");
   EXPECT_FALSE(box.enabled());
   EXPECT_FALSE(f.node("check net panel").active_flag());
-  m.onlinera();
+  f.click("find table");
   EXPECT_TRUE(f.node("loading").active_flag());
 }
 
 TEST(Menu, AddressesOnlyOverHttps) {
   Flow f;
+  f.backend.opener = true;
   f.boot_into("menu");
   menu(f).showUrl("https://example.org/terms");
   menu(f).showUrl("file:///etc/passwd");

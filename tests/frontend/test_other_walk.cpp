@@ -12,6 +12,7 @@
 #include "frontend/seat_winner.hpp"
 #include "frontend/share.hpp"
 #include "scenes/catalogue.hpp"
+#include "turn/admob.hpp"
 
 namespace {
 
@@ -99,13 +100,16 @@ TEST(OtherWalk, OnlineStylePlayAndBack) {
   g.click("how to play");
   EXPECT_TRUE(g.shown("instructions"));
   g.click("help page");
+  EXPECT_TRUE(g.shown("help text")) << "the help is read in the game";
+  g.click("help text close");
   g.click("instructions close");
   EXPECT_FALSE(g.shown("instructions"));
-  EXPECT_EQ(g.w.device().opened().size(), 1u);
+  EXPECT_TRUE(g.w.device().opened().empty());
 
   // Online-style play: the table, a match, a rematch, a new table, home.
   g.click("online play");
   ASSERT_TRUE(g.reach(ludo::scene::kSubmenu));
+  g.seconds(1);  // the connection check
   g.click("find table");
   ASSERT_TRUE(g.reach(ludo::scene::kOnlineFake));
   g.seconds(2.5);
@@ -126,18 +130,20 @@ TEST(OtherWalk, OnlineStylePlayAndBack) {
   g.backend.reach_answer = eng::Reach::None;
   g.click("online play");
   ASSERT_TRUE(g.reach(ludo::scene::kSubmenu));
-  g.click("find table");
-  EXPECT_TRUE(g.shown("no internet"));
+  g.seconds(1);
+  EXPECT_TRUE(g.shown("check net panel"));
   g.seconds(6);
   EXPECT_EQ(g.w.scene_name(), ludo::scene::kSubmenu);
-  g.click("no-internet-ok");
-  g.click("online home");
+  g.click("check again");
+  EXPECT_TRUE(g.shown("check net panel"));
+  g.click("check home");
   ASSERT_TRUE(g.reach(ludo::scene::kMenu));
   no_errors(g);
 }
 
 TEST(OtherWalk, SeatsSettingsAndQuickWinAndBack) {
   Game g;
+  g.w.settings().set(ludo::key::kPlayers, 2);  // the seats are marked at a known count
   accept_terms(g);
   g.click("seats");
   ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
@@ -168,18 +174,40 @@ TEST(OtherWalk, SeatsSettingsAndQuickWinAndBack) {
   no_errors(g);
 }
 
+// The replay is offered only for a match of this run, and says what it loads.
 TEST(OtherWalk, SeatsReplayTheLastBoard) {
   Game g;
-  g.w.settings().set(ludo::key::kPlayers, 3);
+  g.w.settings().set(ludo::key::kPlayers, 3);  // stored by an earlier run
   accept_terms(g);
   g.click("seats");
   ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
-  EXPECT_EQ(g.node("last match")->find<eng::UiLabel>()->text(), "Last match: 3 players");
+  EXPECT_FALSE(g.shown("play again")) << "no match in this run";
+  EXPECT_TRUE(g.shown("quick row"));
+  EXPECT_EQ(g.node("last match")->find<eng::UiLabel>()->text(),
+            "No match in this run yet. Quick match against the computer:");
+  g.click("back");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  // A match on Sprint at 3: only blue and red play there.
+  g.click("ludosh");
+  g.click("33");
+  ASSERT_TRUE(g.reach(ludo::scene::kBoard2sh));
+  g.w.request_scene(ludo::scene::kMenu);
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("ludo");  // a board chosen afterwards changes nothing of the last match
+  g.click("seats");
+  ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
+  EXPECT_EQ(g.node("last match")->find<eng::UiLabel>()->text(),
+            "Play again: Sprint, 2 colours, all home, pass and play");
+  EXPECT_EQ(g.node("seats heading")->find<eng::UiLabel>()->text(), "Sprint at a count of 3: 2 colours, all home");
+  EXPECT_EQ(g.node("blue-label")->find<eng::UiLabel>()->text(), "-");
+  EXPECT_EQ(g.node("red-label")->find<eng::UiLabel>()->text(), "-");
   EXPECT_EQ(g.node("yellow-label")->find<eng::UiLabel>()->text(), "+");
-  EXPECT_EQ(g.node("green-label")->find<eng::UiLabel>()->text(), "-");
+  EXPECT_EQ(g.node("green-label")->find<eng::UiLabel>()->text(), "+") << "green does not play at 3 on Sprint";
   g.click("play again");
-  ASSERT_TRUE(g.reach(ludo::scene::kBoard2));
+  ASSERT_TRUE(g.reach(ludo::scene::kBoard2sh));
   EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 3);
+  EXPECT_EQ(ludo::admob::adinstance->currentScene, ludo::scene::kBoard2sh);
+  EXPECT_FALSE(ludo::admob::adinstance->vsone);
   no_errors(g);
 }
 

@@ -6,7 +6,9 @@
 #include "common/types.hpp"
 #include "eng/sound.hpp"
 #include "eng/world.hpp"
+#include "frontend/notice.hpp"
 #include "frontend/panels.hpp"
+#include "frontend/text_fit.hpp"
 #include "rig.hpp"
 
 namespace {
@@ -112,13 +114,16 @@ TEST(FrontPanels, ClickSoundOnlyFromAnActiveEnabledSource) {
   EXPECT_EQ(m.w.sounds().size(), 2u);
 }
 
-TEST(FrontPanels, AddressesOpenOnlyWhenPlainHttps) {
+TEST(FrontPanels, AddressesOpenOnlyWhenPlainHttpsAndTheTermsAreOurOwnPage) {
   Menu m;
+  m.backend.opener = true;
   m.open([](eng::World& w) {
     auto& b = w.make("link");
     b.add<eng::UiButton>();
     b.add<openurl>();
-    b.add<terms>();
+    auto& page = w.make("terms page");
+    page.set_active(false);
+    b.add<terms>().page = &page;
   });
   auto& link = *m.at("link").find<openurl>();
   link.OpenURL("http://example.org/");
@@ -127,9 +132,49 @@ TEST(FrontPanels, AddressesOpenOnlyWhenPlainHttps) {
   link.OpenURL("--help");
   EXPECT_TRUE(m.w.device().opened().empty());
   link.OpenURL("https://example.org/ok");
-  m.at("link").find<eng::UiButton>()->click();  // the terms page
-  ASSERT_EQ(m.w.device().opened().size(), 2u);
-  EXPECT_EQ(m.w.device().opened()[1], kTermsAddress);
+  ASSERT_EQ(m.w.device().opened().size(), 1u);
+  // The terms button shows the terms in the game and opens no address.
+  m.at("link").find<eng::UiButton>()->click();
+  EXPECT_TRUE(m.at("terms page").active_flag());
+  EXPECT_EQ(m.w.device().opened().size(), 1u);
+}
+
+// Where no opener starts, the caller learns it and the player reads one line with the address.
+TEST(FrontPanels, AnAddressThatCannotOpenIsShownWithItsAddress) {
+  const std::string longest = "https://example.org/" + std::string(300, 'a') + "/end";
+  for (const std::string& url : {std::string("https://example.org/help"), longest}) {
+    Menu m;  // the headless backend has no opener
+    m.open([](eng::World& w) {
+      auto& canvas = w.make("canvas");
+      canvas.add<eng::Canvas>();
+      auto& n = w.make("notice", &canvas);
+      n.add<eng::UiRect>(eng::Vec2{0.5f, 0.f}, eng::Vec2{0.5f, 0.f}, eng::Vec2{-260, 160}, eng::Vec2{260, 216});
+      n.add<eng::UiLabel>("", 18.f);
+      n.add<notice_line>();
+      n.set_active(false);
+      w.make("link").add<openurl>();
+    });
+    EXPECT_FALSE(open_web_address(m.w, url));
+    EXPECT_TRUE(m.w.device().opened().empty());
+    auto& notice = m.at("notice");
+    ASSERT_TRUE(notice.active_flag());
+    const std::string line = notice.find<eng::UiLabel>()->text();
+    EXPECT_EQ(line.rfind("No program could open https://ex", 0), 0u) << line;
+    EXPECT_LE(text_width(line, 18), 520 - 24) << line;
+    // A long address keeps its start and its end, shortened in the middle.
+    if (url == longest) EXPECT_TRUE(line.find("\xE2\x80\xA6") != std::string::npos && line.ends_with("aaa/end")) << line;
+    else EXPECT_NE(line.find(url), std::string::npos) << line;
+    bool logged = false;
+    for (const auto& l : m.w.log().lines())
+      logged |= l.find("address not opened (no program to open web addresses could start)") != std::string::npos;
+    EXPECT_TRUE(logged);
+    // The button's own handler says the same.
+    notice.set_active(false);
+    m.at("link").find<openurl>()->OpenURL(url);
+    EXPECT_TRUE(notice.active_flag());
+    m.frames(6 * 60);
+    EXPECT_FALSE(notice.active_flag()) << "the line goes after a few seconds";
+  }
 }
 
 TEST(FrontPanels, MarkerAndReset) {

@@ -12,7 +12,8 @@ using namespace ludo;
 TEST(FrontSeatWinner, SeatByPlayersAndWinnerCode) {
   const eng::Colour scene_colour{0.5f, 0.5f, 0.5f, 1};
   struct Case { int players, code; const char* text; int seat; } cases[] = {
-      {2, 1, "1", 1}, {2, 0, "2", 2}, {2, 4, "2", 2}, {2, -7, "2", 2}, {3, 1, "1", 1}, {3, 3, "3", 3},
+      // Code 0 is no quick win recorded: no seat is named, at 2 players too.
+      {2, 1, "1", 1}, {2, 2, "2", 2}, {2, 0, "?", 0}, {2, 4, "?", 0}, {2, -7, "?", 0}, {3, 1, "1", 1}, {3, 3, "3", 3},
       {3, 4, "?", 0}, {3, 0, "?", 0}, {4, 4, "4", 4}, {4, 2, "2", 2},  {4, 5, "?", 0}, {5, 1, "?", 0},
       {6, 2, "?", 0}, {0, 1, "?", 0}, {-2, 1, "?", 0},
   };
@@ -23,11 +24,17 @@ TEST(FrontSeatWinner, SeatByPlayersAndWinnerCode) {
     r.open([&](eng::World& w) {
       auto& t = w.make("seat");
       t.add<eng::UiLabel>("?").set_colour(scene_colour);
-      w.make("screen").add<swinr>().txt1 = t.find<eng::UiLabel>();
+      auto& none = w.make("none");
+      none.set_active(false);
+      auto& sw = w.make("screen").add<swinr>();
+      sw.txt1 = t.find<eng::UiLabel>();
+      sw.no_winner = &none;
     });
     r.frame();
     auto* label = r.at("seat").find<eng::UiLabel>();
     EXPECT_EQ(label->text(), c.text) << c.players << "," << c.code;
+    EXPECT_EQ(r.at("seat").active_flag(), c.seat != 0) << c.players << "," << c.code;
+    EXPECT_EQ(r.at("none").active_flag(), c.seat == 0) << c.players << "," << c.code;
     EXPECT_EQ(label->colour(), c.seat ? seat_colour(c.seat) : scene_colour) << c.players << "," << c.code;
   }
   EXPECT_EQ(seat_colour(2), (eng::Colour{1.f, 87 / 255.f, 34 / 255.f, 1}));

@@ -10,6 +10,7 @@
 
 #include "eng/world.hpp"
 #include "frontend/share.hpp"
+#include "frontend/text_fit.hpp"
 
 namespace {
 
@@ -61,8 +62,11 @@ struct FrontShareRun : ::testing::Test {
       auto& n = ww.make("share");
       share = &n.add<NativeShare>();
       share->ShareMessage = "Come and play";
-      auto& note = ww.make("notice");
-      note.add<eng::UiLabel>();
+      auto& canvas = ww.make("canvas");
+      canvas.add<eng::Canvas>();
+      auto& note = ww.make("notice", &canvas);
+      note.add<eng::UiRect>(eng::Vec2{0.5f, 0.f}, eng::Vec2{0.5f, 0.f}, eng::Vec2{-250, 158}, eng::Vec2{250, 222});
+      note.add<eng::UiLabel>("", 18.f);
       note.set_active(false);
       share->notice = note.find<eng::UiLabel>();
     });
@@ -160,6 +164,52 @@ TEST_F(FrontShareRun, FailuresClearProcessingAndAreLogged) {
   seconds(1.2);
   EXPECT_FALSE(share->processing());
   EXPECT_TRUE(logged("share failed"));
+}
+
+// The player sees a failed share, not only the log.
+TEST_F(FrontShareRun, AFailedShareIsShownToThePlayer) {
+  backend.works = false;  // the picture never arrives
+  share->Share();
+  seconds(1.2);
+  ASSERT_TRUE(w.find("notice")->is_active());
+  EXPECT_EQ(share->notice->text(), "Share failed: no picture was captured");
+  FailingBridge bridge;
+  share->bridge = &bridge;
+  backend.works = true;
+  bridge.refuse_at = 0;
+  share->Share();
+  seconds(1.2);
+  EXPECT_EQ(share->notice->text(), "Share failed: no share intent");
+  // A folder that cannot be written into: the line names it, shortened in the middle.
+  w.device().set_data_folder("/proc/ludo-" + std::string(200, 'x') + "/no/such/folder");
+  share->Share();
+  seconds(1.2);
+  const std::string line = share->notice->text();
+  EXPECT_EQ(line.rfind("Share failed: cannot write into /proc/lud", 0), 0u) << line;
+  EXPECT_TRUE(line.find("\xE2\x80\xA6") != std::string::npos && line.ends_with("folder")) << line;
+  EXPECT_LE(ludo::text_width(line, 18), 500 - 24) << line;
+}
+
+// A long data folder: the line keeps its start and the picture's name, and fits on one line.
+TEST_F(FrontShareRun, ALongPicturePathIsShortenedInTheMiddle) {
+  fs::path deep = dir;
+  for (int k = 0; k < 6; ++k) deep /= "a-rather-long-folder-name-" + std::to_string(k);
+  fs::create_directories(deep);
+  w.device().set_data_folder(deep.string());
+  share->Share();
+  seconds(1.2);
+  ASSERT_TRUE(w.find("notice")->is_active());
+  const std::string line = share->notice->text();
+  EXPECT_EQ(line.rfind("Picture saved in " + dir.string().substr(0, 4), 0), 0u) << line;
+  EXPECT_NE(line.find("\xE2\x80\xA6"), std::string::npos) << line;
+  EXPECT_TRUE(line.ends_with("/screenshot.png")) << line;
+  EXPECT_LE(ludo::text_width(line, 18), 500 - 24) << line;
+  // A path that fits stays whole.
+  w.find("notice")->find<eng::UiRect>()->set_upper_right_offset({650, 222});
+  w.device().set_data_folder(dir.string());
+  share->Share();
+  seconds(1.2);
+  EXPECT_EQ(share->notice->text(), "Picture saved in " + (dir / "screenshot.png").string());
 }
 
 TEST_F(FrontShareRun, InsideTheEditorNothingIsSent) {

@@ -55,7 +55,7 @@ TEST(SquareLayoutPlacement, SharedOwnExitAndHomeSquares) {
                        Row{ludo::BoardSet::S2s, "waypoint", "waypoint", "waypoint"},
                        Row{ludo::BoardSet::S2sh, "waypt4", "waypt4", "none"},
                        Row{ludo::BoardSet::LsGol, "waypt4", "waypt4", "none"},
-                       Row{ludo::BoardSet::Gol, "waypt4", "waypt4", "none"}}) {
+                       Row{ludo::BoardSet::Gol, "waypoint", "waypoint", "none"}}) {
     ToyBoard t(r.set);
     ludo::place_square_layouts(t.b);
     const std::string set = std::to_string(static_cast<int>(r.set));

@@ -229,7 +229,7 @@ void Board::build_board(eng::World& w) {
   dice.set_position(corner_for(plan.scene, plan.opening));
   dice.set_local_scale(0.4f);
   dice.add<eng::BoxArea>(eng::Vec3(1.f));
-  dice.add<eng::DiceMesh>();
+  dice.add<eng::DiceMesh>().faces = ludo::dice_faces();
   auto& ctl = add_dice_class(dice, plan.dice);
   m.bd = &dice;
 

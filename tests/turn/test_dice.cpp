@@ -117,14 +117,20 @@ TEST(DiceTap, SixColourShortTrackLogsOnBlueTapsOnly) {
   board.tap_dice();
   board.frame(0);
   ASSERT_TRUE(roll_started(board, C::Blue));
-  ASSERT_EQ(board.world.log().lines().size(), 1u);
-  EXPECT_EQ(board.world.log().lines()[0], "at h");
+  // Besides the line that names each roll's value.
+  auto taps = [&] {
+    std::vector<std::string> out;
+    for (const std::string& l : board.world.log().lines())
+      if (l.rfind("roll ", 0) != 0) out.push_back(l);
+    return out;
+  };
+  EXPECT_EQ(taps(), std::vector<std::string>{"at h"});
   board.finish_roll();
   board.give_dice(C::Red);
   board.tap_dice();
   board.frame(0);
   ASSERT_TRUE(roll_started(board, C::Red));
-  EXPECT_EQ(board.world.log().lines().size(), 1u);
+  EXPECT_EQ(taps(), std::vector<std::string>{"at h"});
 }
 
 class DiceRollSound : public ::testing::TestWithParam<DiceClass> {};

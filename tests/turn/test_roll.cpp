@@ -226,6 +226,38 @@ TEST(RollOffCorner, KeepsCopiesCountsAndSkipsRerollsButCaps) {
   EXPECT_EQ(d.path_index_copy(4), 40);
 }
 
+// Each roll says its final value in one log line, in the frame it is fixed: after the
+// re-rolls and the forced value, named by the colour on turn ("-" off every corner).
+TEST(RollLog, OneLinePerRollWithTheFixedValue) {
+  Board board(turnfx::plan(DiceClass::sbdgol, true));
+  board.open();
+  board.frame(0);
+  auto& d = board.dice();
+  auto rolls = [&] {
+    std::vector<std::string> out;
+    for (const std::string& l : board.world.log().lines())
+      if (l.rfind("roll ", 0) == 0) out.push_back(l);
+    return out;
+  };
+  board.set_path(C::Blue, {10, 20, 30, 40});
+  roll(board, C::Blue, {4, 6});  // versus the computer: blue's 4 is drawn again
+  EXPECT_EQ(d.pt, 6);
+  EXPECT_EQ(rolls(), std::vector<std::string>{"roll b 6"});
+  board.finish_roll();
+  EXPECT_EQ(rolls().size(), 1u) << "the animation adds no line";
+  d.bbb = 3;
+  board.give_dice(C::Violet);
+  roll(board, C::Violet, {5});
+  EXPECT_EQ(rolls().back(), "roll v 3");
+  board.finish_roll();
+  d.bbb = 0;
+  board.dice_node().set_position({3, 3, 3});
+  board.world.random().script_ints({6});  // a six: no yard help, no cap
+  d.afterDiceClick();
+  board.frame(0);
+  EXPECT_EQ(rolls(), (std::vector<std::string>{"roll b 6", "roll v 3", "roll - 6"}));
+}
+
 TEST(RollChosen, OnlySet2ClearsEveryChosenFlag) {
   for (DiceClass dc : {DiceClass::sbd2, DiceClass::Dice, DiceClass::sbd2n}) {
     Board board(turnfx::plan(dc));

@@ -16,5 +16,7 @@ Rect2 banner_rect(Vec2 screen);
 Rect2 interstitial_card_rect(Vec2 screen);
 // The card's close button, in its top right corner.
 Rect2 interstitial_close_rect(Vec2 screen);
+// The close button's name, for scripts that press it.
+inline constexpr const char* kInterstitialCloseName = "advert-close";
 
 }  // namespace eng

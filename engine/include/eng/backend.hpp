@@ -25,7 +25,8 @@ class Backend {
   // After drawing: write the last drawn frame to a PNG. False when it cannot.
   virtual bool capture(const std::string& /*path*/) { return false; }
   virtual Reach reach() const;
-  virtual void open_address(const std::string& /*url*/) {}
+  // Starts the system's opener on an address; false when none could start.
+  virtual bool open_address(const std::string& /*url*/) { return false; }
   virtual void keep_awake(bool) {}
   // Waits until the next frame is due and returns its length in seconds.
   virtual double next_frame() { return 1.0 / 60.0; }
@@ -36,7 +37,9 @@ class HeadlessBackend : public Backend {
  public:
   Vec2 screen = {540, 960};
   std::optional<Reach> reach_answer;  // unset: ask the operating system
+  bool opener = false;                // a stand-in opener that starts on every address
   Vec2 screen_size() const override { return screen; }
+  bool open_address(const std::string&) override { return opener; }
   Reach reach() const override { return reach_answer ? *reach_answer : Backend::reach(); }
 };
 

@@ -17,10 +17,12 @@ class Device {
   explicit Device(Backend& b) : backend_(&b) {}
   void quit() { quit_ = true; }
   bool quit_requested() const { return quit_; }
-  // Opens https addresses without spaces or control characters; logs and ignores the rest.
+  // Hands https addresses without spaces or control characters to the system's opener.
+  // False when the address is refused or no opener could start; open_failure() says which.
   bool open_address(std::string_view url);
   static bool safe_address(std::string_view url);
-  const std::vector<std::string>& opened() const { return opened_; }
+  const std::vector<std::string>& opened() const { return opened_; }  // handed to an opener that started
+  const std::string& open_failure() const { return open_failure_; }
   Reach reach() const;
   void keep_awake(bool on);
   bool kept_awake() const { return awake_; }
@@ -34,16 +36,24 @@ class Device {
   bool quit_ = false;
   bool awake_ = false;
   std::vector<std::string> opened_;
+  std::string open_failure_;
   std::string data_folder_ = ".";
 };
 
 class Keys {
  public:
   bool back_went_down() const { return back_; }
+  // This frame's back key for the first that asks; later asks in the same frame get false.
+  bool claim_back() {
+    bool mine = back_ && !claimed_;
+    if (back_) claimed_ = true;
+    return mine;
+  }
 
  private:
   friend class World;
   bool back_ = false;
+  bool claimed_ = false;
 };
 
 }  // namespace eng

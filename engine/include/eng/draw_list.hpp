@@ -2,6 +2,7 @@
 // One frame's picture, as the world hands it to a drawing backend.
 // World items are already in drawing order: the dice cubes first (they are opaque
 // and depth-tested), then sprites, trails and sparkles by sorting order, farther first.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct DrawList {
   Colour background{0.1f, 0.12f, 0.16f, 1};
 
   struct Sprite { std::string image; Mat4 world; Vec2 size; Colour colour; };
-  struct Dice { Mat4 world; float edge; Colour body, pips; };
+  struct Dice { Mat4 world; float edge; Colour body, pips; std::array<Vec3, 6> faces; };  // faces[v - 1]: value v's local direction
   struct Trail { std::vector<Vec3> points; std::vector<float> age; Colour start, end; float width; };  // age 0 new .. 1 gone
   struct Spark { Vec3 at; Colour colour; float size; };
   struct Item { enum Kind { SpriteItem, DiceItem, TrailItem, SparkItem } kind; int index; };

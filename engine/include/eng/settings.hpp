@@ -1,5 +1,6 @@
 #pragma once
 // Stored settings: integers under string keys, 0 when absent.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +10,9 @@ namespace eng {
 
 class Settings {
  public:
+  // The longest key a store keeps, in bytes; a longer one is refused on the way in.
+  static constexpr std::size_t kMaxKeyBytes = 256;
+
   virtual ~Settings() = default;
   virtual int get(std::string_view key) const;
   virtual void set(std::string_view key, int value);

@@ -1,6 +1,7 @@
 #pragma once
 // Screen capture into a file, and a bridge to the operating system's classes.
 // The bridge here is a recording stand-in: it makes handles and remembers every call.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,22 @@ class ScreenGrab {
   const std::vector<std::string>& requested() const { return requested_; }
   std::vector<std::string> take_pending();
 
+  // Each capture once it was tried: the path, and why it was not written (empty when it was).
+  struct Shot {
+    std::string path, error;
+  };
+  void finished(std::string path, std::string error) { done_.push_back({std::move(path), std::move(error)}); }
+  const std::vector<Shot>& done() const { return done_; }
+
+  // Writes a file through a temporary one in the same folder renamed over `path`, so
+  // a link of that name is replaced, never written through, and a failed write leaves
+  // nothing. `write` fills the temporary file's path. Returns why it failed, or empty.
+  static std::string write_replacing(const std::string& path, const std::function<bool(const std::string&)>& write);
+
  private:
   const Device* device_;
   std::vector<std::string> requested_, pending_;
+  std::vector<Shot> done_;
 };
 
 struct BridgeValue {

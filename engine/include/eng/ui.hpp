@@ -1,7 +1,12 @@
 #pragma once
 // Screen-space interface. A Canvas object covers the screen; its descendants
-// with a UiRect are laid out in pixels, origin bottom left, y up, and their
-// world positions are screen pixels.
+// with a UiRect are laid out in interface units, origin bottom left, y up, and
+// their world positions are screen pixels.
+//
+// One scale rule: the interface is designed for a 540 x 960 screen and scaled with
+// the screen by the smaller of the two ratios, so that a layout made for 540 x 960
+// fits whole at any size. The canvas spans the screen in those units: 540 wide on a
+// screen taller than 9:16, 960 high on a wider one (the longer side gets more room).
 #include <string>
 
 #include "eng/feature.hpp"
@@ -9,6 +14,15 @@
 #include "eng/signal.hpp"
 
 namespace eng {
+
+inline constexpr Vec2 kUiReference{540.f, 960.f};
+// Screen pixels per interface unit.
+float ui_scale(Vec2 screen);
+// The screen in interface units.
+Vec2 ui_size(Vec2 screen);
+// A screen point (pixels) in interface units from the canvas's lower-left corner, and back.
+Vec2 ui_point(Vec2 screen, Vec2 px);
+Vec2 ui_to_screen(Vec2 screen, Vec2 units);
 
 class Canvas : public Feature {
  public:
@@ -32,7 +46,7 @@ class UiRect : public Feature {
   void set_upper_right_offset(Vec2 v);
   void set_anchors(Vec2 mn, Vec2 mx);
 
-  // Size in pixels, from the parent's rectangle (the screen for a canvas child).
+  // Size in interface units, from the parent's rectangle (the canvas for a canvas child).
   Vec2 size() const;
   // Lower-left and upper-right corners on the screen, around the object's world position.
   Vec2 screen_min() const;

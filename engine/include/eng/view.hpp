@@ -1,6 +1,8 @@
 #pragma once
 // What is drawn: sprites, trails, sparkles, the dice cube, and the camera.
+#include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,14 @@ class DiceMesh : public Feature {
   Colour body{0.97f, 0.97f, 0.95f, 1};
   Colour pips{0.1f, 0.1f, 0.12f, 1};
   int order = 0;
-  // The local direction each face value looks along; 1 faces the camera (-z) at rest.
-  static Vec3 face_normal(int value);
+  // The dice model: faces[v - 1] is the local direction value v's face looks along.
+  // By default 1 faces the camera (-z) at rest and opposite faces add up to 7.
+  std::array<Vec3, 6> faces = standard_faces();
+  Vec3 face_normal(int value) const;  // zero outside 1 to 6
+  static std::array<Vec3, 6> standard_faces();
+  // The model in which the rotation turns[v - 1] (Euler degrees, the engine's order) turns
+  // value v's face toward the camera; nullopt when the turns do not show six different faces.
+  static std::optional<std::array<Vec3, 6>> faces_shown_by(const std::array<Vec3, 6>& turns);
 };
 
 // An orthographic camera looking along +z, centred on its object.

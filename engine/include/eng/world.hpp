@@ -113,6 +113,8 @@ class World {
   // The interface element a press holds now, and the one a press at px would take (for button looks).
   const UiRect* pressed_ui() const { return pressed_ui_.get(); }
   const UiRect* ui_at(Vec2 px) const { return pick_ui(px); }
+  // The collider a press at px would tap when no interface element takes it.
+  const Collider* collider_at(Vec2 px) const { return pick_collider(px); }
   // Counts changes to the object tree: objects made, freed or moved, features added, objects
   // switched on or off. Caches of what the tree holds compare it.
   std::uint64_t tree_revision() const { return tree_rev_; }
@@ -147,6 +149,7 @@ class World {
   void feature_added(Feature& f);
   bool building() const { return building_; }
   void layout_ui();
+  void place_canvas(Node& n);
 
  private:
   friend class Node;

@@ -16,6 +16,7 @@ struct DesktopOptions {
   bool vsync = true;
   bool audio = true;       // false: never open an audio device
   std::string assets_dir;  // empty: the game's assets folder
+  std::string opener;      // the program that opens web addresses, found on PATH; empty: xdg-open
 };
 
 class DesktopBackend : public Backend {
@@ -32,7 +33,7 @@ class DesktopBackend : public Backend {
   void draw(const DrawList& list) override;
   void sound(const SoundEvent& event, const SoundClip* clip) override;
   bool capture(const std::string& path) override;
-  void open_address(const std::string& url) override;
+  bool open_address(const std::string& url) override;
   void keep_awake(bool on) override;
   double next_frame() override;
 

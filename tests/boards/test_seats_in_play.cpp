@@ -1,0 +1,71 @@
+// A colour out of play has no seat on the board: what the board draws at start
+// holds a panel, a progress, an auto-roll switch and tally places for the colours
+// that play only, on every board and at every player count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boards/harness.hpp"
+#include "eng/draw_list.hpp"
+#include "turn/admob.hpp"
+
+namespace {
+
+using ludo::Colour;
+
+struct Drawn {
+  int progress = 0, switches = 0, spots = 0;
+};
+
+Drawn count(const eng::DrawList& d) {
+  Drawn n;
+  for (const auto& u : d.ui) {
+    if (u.kind != eng::DrawList::Ui::Label) continue;
+    n.progress += !u.text.empty() && u.text.back() == '%';
+    n.switches += u.text == "AUTO" || u.text == "TAP";
+  }
+  for (const auto& s : d.sprites) n.spots += s.image == "dice_spot";
+  return n;
+}
+
+TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
+  for (const char* scene : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}) {
+    const bool six = std::string(scene) == "ludogol" || std::string(scene) == "snk";
+    for (int players = 2; players <= (six ? 6 : 5); ++players) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(players));
+      boardfx::Game g;
+      g.open(scene, players);
+      g.start();
+      ASSERT_EQ(g.world.scene_name(), scene);
+      auto& m = g.mgr();
+      std::vector<Colour> playing;
+      for (Colour c : ludo::kAllColours)
+        if (!m.list(c).empty() && !m.absent(c)) playing.push_back(c);
+      ASSERT_GE(playing.size(), 2u);
+      const int n = static_cast<int>(playing.size());
+      Drawn d = count(g.world.build_draw_list());
+      const bool labels = g.world.find("bp") != nullptr;
+      EXPECT_EQ(d.progress, labels ? n : 0);
+      EXPECT_EQ(d.switches, n);
+      EXPECT_EQ(d.spots, six ? 0 : n);
+      for (Colour c : ludo::kAllColours)
+        if (eng::Node* panel = g.world.find("panel " + std::string(ludo::letter(c))))
+          EXPECT_EQ(panel->is_active(), !m.absent(c)) << panel->name();
+      // Tally places: shown exactly when both colours play.
+      for (Colour x : ludo::kAllColours)
+        for (Colour y : ludo::kAllColours) {
+          auto* slot = m.tally(x, y);
+          if (!slot || !slot->get()) continue;
+          bool both = !m.absent(x) && !m.absent(y);
+          EXPECT_EQ(slot->get()->node().is_active(), both)
+              << ludo::letter(x) << ludo::letter(y) << "t";
+        }
+      // The winner screen learns who played.
+      ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
+      EXPECT_EQ(ludo::admob::adinstance.get()->played, playing);
+    }
+  }
+}
+
+}  // namespace

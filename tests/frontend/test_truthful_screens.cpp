@@ -1,0 +1,328 @@
+// What the screens around the menu say is what the game does: the count buttons,
+// the seats, the kept settings, the quick win, the online result, our pages and
+// the back key over dialogs. The whole game, headless; pictures by the drawn tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/types.hpp"
+#include "eng/draw_list.hpp"
+#include "eng/ui.hpp"
+#include "eng/world.hpp"
+#include "frontend/selectlvl.hpp"
+#include "frontend/text_fit.hpp"
+#include "scenes/catalogue.hpp"
+#include "scenes/kit/pages.hpp"
+#include "turn/admob.hpp"
+#include "turn/ludomanager.hpp"
+
+namespace {
+
+using ludo::Colour;
+
+struct Game {
+  eng::HeadlessBackend backend;
+  eng::World w{backend};
+  ludo::GameHooks hooks;
+  Game() {
+    backend.reach_answer = eng::Reach::LocalNetwork;
+    w.settings().set(ludo::key::kTerms, 1);
+    ludo::register_scenes(w, hooks);
+    w.open_scene(ludo::opening_scene());
+  }
+  void frame() { w.run_frame(1.0 / 60, -1); }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
+  }
+  bool reach(const std::string& scene, double limit = 20) {
+    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) frame();
+    seconds(0.2);
+    return w.scene_name() == scene;
+  }
+  eng::Node& node(const std::string& name) {
+    eng::Node* n = w.find(name);
+    if (!n) ADD_FAILURE() << "no " << name;
+    static eng::Node* none = nullptr;
+    return n ? *n : *none;
+  }
+  bool shown(const std::string& name) {
+    eng::Node* n = w.find(name);
+    return n && n->is_active();
+  }
+  std::string text(const std::string& name) { return node(name).find<eng::UiLabel>()->text(); }
+  void click(const std::string& name) {
+    if (w.ads().showing()) {
+      w.ads().close_shown();
+      frame();
+    }
+    eng::Node* n = w.find(name);
+    ASSERT_NE(n, nullptr) << name;
+    ASSERT_TRUE(n->is_active()) << name;
+    auto p = w.screen_point_of(*n);
+    ASSERT_TRUE(p) << name;
+    w.press(*p);
+    frame();
+    w.release(*p);
+    frame();
+  }
+  void back() {
+    w.back_key();
+    frame();
+  }
+  // The drawn labels of this frame.
+  std::vector<eng::DrawList::Ui> drawn_labels() {
+    std::vector<eng::DrawList::Ui> out;
+    for (auto& u : w.build_draw_list().ui)
+      if (u.kind == eng::DrawList::Ui::Label) out.push_back(u);
+    return out;
+  }
+  bool draws_text(const std::string& t) {
+    for (auto& u : drawn_labels())
+      if (u.text == t) return true;
+    return false;
+  }
+};
+
+// The colours with a piece in play on the loaded board.
+std::vector<Colour> colours_in_play() {
+  std::vector<Colour> out;
+  ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get();
+  if (!m) return out;
+  for (Colour c : ludo::kAllColours)
+    for (auto& p : m->list(c))
+      if (p && p->is_active()) {
+        out.push_back(c);
+        break;
+      }
+  return out;
+}
+
+// Each count button the menu offers on each board says how many colours that match has, and
+// "all home" exactly where it plays the same colours as the count before it to the last one
+// home; and no button starts a match that cannot end.
+TEST(TruthfulScreens, MenuCountButtonsSayWhatMatchTheyStart) {
+  const char* boards[] = {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"};
+  for (const char* board : boards) {
+    for (const char* mode : {"vs", "pass"}) {
+      Game g;
+      ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+      g.click(board);
+      std::vector<std::string> offered;
+      for (const char* code : {"2", "3", "4", "5", "6", "g5", "g6", "22", "33", "44", "55", "66", "g55", "g66"}) {
+        bool pass = std::string(code).size() == 2 && code[0] != 'g' ? true : std::string(code).size() == 3;
+        if (pass != (std::string(mode) == "pass")) continue;
+        if (g.shown(code)) offered.push_back(code);
+      }
+      ASSERT_GE(offered.size(), 4u) << board;
+      int previous_colours = 0;
+      for (const std::string& code : offered) {
+        SCOPED_TRACE(std::string(board) + " " + code);
+        std::string number = g.text(code + " number"), caption = g.text(code + " caption");
+        ASSERT_TRUE(g.draws_text(number) && g.draws_text(caption));
+        int players = code.back() - '0';
+        // Start that match: the count stored as the button stores it, then the board itself.
+        Game b;
+        b.w.settings().set(ludo::key::kPlayers, players);
+        ASSERT_TRUE(b.w.open_scene(board));
+        b.frame();
+        b.frame();
+        int in_play = static_cast<int>(colours_in_play().size());
+        EXPECT_EQ(number, std::to_string(in_play));
+        EXPECT_LE(players - 1, in_play) << "a match that cannot end";
+        bool all_home = players - 1 == in_play;
+        EXPECT_EQ(caption, all_home ? "all home" : "colours");
+        if (all_home) EXPECT_EQ(in_play, previous_colours) << "the same colours as the count before it";
+        previous_colours = in_play;
+      }
+    }
+  }
+}
+
+// "Last mode" is no stored setting: the settings screen keeps it apart from what the device
+// keeps, says when none was chosen, and the reset clears everything the device keeps.
+TEST(TruthfulScreens, SettingsSayWhatIsKeptAndWhatLastsTheRun) {
+  Game g;
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("settings");
+  ASSERT_TRUE(g.reach(ludo::scene::kSix));
+  EXPECT_EQ(g.text("mode value"), "not chosen yet") << "no count was pressed in this run";
+  EXPECT_EQ(g.node("mode value").parent()->name(), "session card");
+  EXPECT_EQ(g.node("players value").parent()->name(), "stored card");
+  EXPECT_EQ(g.text("stored heading"), "Kept on this device");
+  EXPECT_EQ(g.text("session heading"), "Until you quit the game");
+  g.click("reset");
+  g.click("reset-yes");
+  g.seconds(0.2);
+  EXPECT_EQ(g.text("players value"), "not chosen");
+  EXPECT_EQ(g.text("terms value"), "not yet accepted");
+  // The quit dialog does not promise to keep the board.
+  g.w.settings().set(ludo::key::kTerms, 1);
+  g.click("back");
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("quit");
+  EXPECT_EQ(g.text("quit dialog message"), "The board and the mode are not kept: you choose them again next time.");
+}
+
+// The quick-win screen names no seat when no quick win was recorded (the menu clears it).
+TEST(TruthfulScreens, QuickWinNamesNoSeatWithoutAWin) {
+  Game g;
+  g.w.settings().set(ludo::key::kPlayers, 2);
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("settings");
+  ASSERT_TRUE(g.reach(ludo::scene::kSix));
+  g.click("last quick win");
+  ASSERT_TRUE(g.reach(ludo::scene::kSeats));
+  EXPECT_EQ(g.w.settings().get(ludo::key::kWinner1), 0);
+  EXPECT_FALSE(g.draws_text("2"));
+  EXPECT_TRUE(g.draws_text("No quick win recorded"));
+  // A recorded win is named.
+  g.w.settings().set(ludo::key::kWinner1, 1);
+  g.click("seat again");
+  ASSERT_TRUE(g.reach(ludo::scene::kSeats));
+  EXPECT_TRUE(g.draws_text("1"));
+  EXPECT_FALSE(g.draws_text("No quick win recorded"));
+}
+
+// The online result reads finished: no empty band in the card, and the coins fly into the cup,
+// not into a total that stays 0.
+TEST(TruthfulScreens, OnlineResultCardIsWholeAndTheCoinsGoToTheCup) {
+  Game g;
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.w.request_scene(ludo::scene::kOnline);
+  ASSERT_TRUE(g.reach(ludo::scene::kOnline));
+  for (int k = 0; k < 80 && !g.shown("result panel"); ++k) {
+    if (g.shown("roll") && g.node("roll").find<eng::UiButton>()->interactable) g.click("roll");
+    g.seconds(0.3);
+  }
+  ASSERT_TRUE(g.shown("result panel"));
+  EXPECT_NE(g.text("final score").find("Final score: you "), std::string::npos);
+  // The card's drawn parts, top to bottom: no band of more than 24 px is left empty.
+  auto* card = g.node("result card").find<eng::UiRect>();
+  eng::Vec2 lo = card->screen_min(), hi = card->screen_max();
+  std::vector<std::pair<float, float>> spans;
+  for (auto& u : g.w.build_draw_list().ui) {
+    if (u.min.x < lo.x - 0.5f || u.max.x > hi.x + 0.5f || u.min.y < lo.y - 0.5f || u.max.y > hi.y + 0.5f) continue;
+    if (u.max.y - u.min.y >= (hi.y - lo.y) - 1) continue;  // the card itself
+    spans.push_back({u.min.y, u.max.y});
+  }
+  std::sort(spans.begin(), spans.end());
+  float reach = spans.empty() ? lo.y : spans.front().second;
+  for (auto& [a, b] : spans) {
+    EXPECT_LE(a - reach, 24.f) << "an empty band from " << reach << " to " << a;
+    reach = std::max(reach, b);
+  }
+  eng::Node& cup = g.node("result cup");
+  g.seconds(4);
+  EXPECT_FALSE(g.shown("coin reward"));
+  EXPECT_LT(glm::distance(g.node("coin reward").position(), cup.position()), 0.5f);
+  EXPECT_EQ(g.text("coins"), "0");
+}
+
+// Our pages are read in the game: every line fits its row, the arrows reach the end, and no
+// web address is offered unless one is configured.
+TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {
+  {
+    Game g;
+    g.backend.opener = true;
+    ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+    g.click("how to play");
+    g.click("help page");
+    ASSERT_TRUE(g.shown("help text"));
+    EXPECT_EQ(g.w.find("help text web"), nullptr) << "no address configured";
+    auto* first = g.node("help text row 1").find<eng::UiRect>();
+    float row_w = first->size().x;
+    for (int k = 0; k < 60 && g.node("help text down").find<eng::UiButton>()->interactable; ++k) g.click("help text down");
+    // The last row of the page shows at the end.
+    std::vector<std::string> rows;
+    for (int k = 1; g.w.find("help text row " + std::to_string(k)); ++k) rows.push_back(g.text("help text row " + std::to_string(k)));
+    auto last = std::find_if(rows.rbegin(), rows.rend(), [](auto& r) { return !r.empty(); });
+    ASSERT_NE(last, rows.rend());
+    EXPECT_TRUE(std::string(ludo::pages::kHelpText).ends_with(*last)) << *last;
+    for (auto& r : rows) EXPECT_LE(ludo::text_width(r, 20), row_w) << r;
+    g.back();
+    EXPECT_FALSE(g.shown("help text")) << "the back key closes the page first";
+    EXPECT_TRUE(g.shown("instructions"));
+    g.back();
+    EXPECT_FALSE(g.shown("instructions")) << "then the help panel";
+    g.click("how to play");
+    g.click("instructions terms");
+    EXPECT_TRUE(g.shown("terms page"));
+    EXPECT_TRUE(g.w.device().opened().empty()) << "nothing opened on the web";
+  }
+  {
+    ::setenv(ludo::pages::kHelpAddressVar, "https://help.example/ludo", 1);
+    Game g;
+    g.backend.opener = true;
+    ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+    g.click("how to play");
+    g.click("help page");
+    g.click("help text web");
+    ::unsetenv(ludo::pages::kHelpAddressVar);
+    ASSERT_EQ(g.w.device().opened().size(), 1u);
+    EXPECT_EQ(g.w.device().opened()[0], "https://help.example/ludo");
+  }
+}
+
+// The back key closes the topmost dialog first; the loading panel lies above every dialog.
+TEST(TruthfulScreens, BackKeyClosesTheDialogBeforeItLeaves) {
+  Game g;
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("settings");
+  ASSERT_TRUE(g.reach(ludo::scene::kSix));
+  g.click("reset");
+  ASSERT_TRUE(g.shown("reset dialog"));
+  g.back();
+  EXPECT_FALSE(g.shown("reset dialog"));
+  EXPECT_FALSE(g.shown("loading")) << "no load under the dialog";
+  g.click("reset");
+  g.node("loading").set_active(true);  // a load under way: its panel is drawn over the dialog
+  auto list = g.w.build_draw_list();
+  auto index_of = [&](const std::string& text) {
+    for (std::size_t i = 0; i < list.ui.size(); ++i)
+      if (list.ui[i].text == text) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_GT(index_of("Loading"), index_of("Reset everything?"));
+  const eng::Node* picked = &g.w.ui_at({270, 480})->node();
+  while (picked && picked->name() != "loading") picked = picked->parent();
+  EXPECT_NE(picked, nullptr) << "the dialog takes no presses under the loading panel";
+  g.node("loading").set_active(false);
+  g.back();
+  g.back();
+  EXPECT_TRUE(g.shown("loading")) << "with no dialog open the back key leaves";
+
+  // "No connection" on the online menu, the same way.
+  Game h;
+  h.backend.reach_answer = eng::Reach::None;
+  ASSERT_TRUE(h.reach(ludo::scene::kMenu));
+  h.click("online play");
+  ASSERT_TRUE(h.reach(ludo::scene::kSubmenu));
+  h.node("online menu").find<ludo::selectlvl>()->onlinera();
+  ASSERT_TRUE(h.shown("no internet"));
+  h.back();
+  EXPECT_FALSE(h.shown("no internet"));
+  EXPECT_FALSE(h.shown("loading"));
+  h.back();
+  EXPECT_TRUE(h.shown("loading"));
+}
+
+// Without a match in this run the seats screen offers a quick match that picks the board.
+TEST(TruthfulScreens, SeatsQuickMatchPicksTheBoardByTheCount) {
+  Game g;
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("snk");
+  g.click("seats");
+  ASSERT_TRUE(g.reach(ludo::scene::kFakeBoard));
+  EXPECT_FALSE(g.shown("play again"));
+  EXPECT_FALSE(g.shown("blue-mark")) << "no count chosen yet: no seat is marked";
+  g.click("quick 5");
+  ASSERT_TRUE(g.reach(ludo::scene::kBoardGol6));
+  EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 5);
+  EXPECT_TRUE(ludo::admob::adinstance->vsone);
+  EXPECT_EQ(colours_in_play().size(), 5u);
+}
+
+}  // namespace

@@ -2,11 +2,13 @@
 // out (at start, by the player count), their panels, progress, auto-roll switches
 // and their places in the kill tally leave the board, and the colours that play
 // are kept on the persistent object for the winner screen.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "common/types.hpp"
+#include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "scenes/boards/kit.hpp"
 #include "turn/admob.hpp"
@@ -37,9 +39,30 @@ class SeatsInPlay : public eng::Script {
         if (eng::Node* n = ref.get()) n->set_active(false);
     }
     if (admob* a = admob::adinstance.get()) a->played = playing;
+    fit_tally_backing();
   }
 
  private:
+  // A tally drawn on a backing (the six-colour boards) keeps the backing under the rows
+  // still shown, so that no empty band is left below them.
+  void fit_tally_backing() {
+    eng::Node* back = world().find("kill tally");
+    eng::UiRect* rect = back ? back->find<eng::UiRect>() : nullptr;
+    if (!rect) return;
+    const float margin = 6.f;  // below the lowest row's shape, as the backing was built
+    float lowest = rect->upper_right_offset().y;
+    bool any = false;
+    for (Colour c : colours) {
+      eng::Node* chip = world().find("tally " + std::string(letter(c)));
+      eng::UiRect* r = chip && chip->active_flag() ? chip->find<eng::UiRect>() : nullptr;
+      if (!r) continue;
+      lowest = std::min(lowest, r->lower_left_offset().y);
+      any = true;
+    }
+    if (!any) return;
+    rect->set_lower_left_offset({rect->lower_left_offset().x, lowest - margin});
+  }
+
   bool no_manager_ = false;
 };
 

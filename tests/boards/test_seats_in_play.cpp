@@ -3,11 +3,13 @@
 // that play only, on every board and at every player count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "boards/harness.hpp"
 #include "eng/draw_list.hpp"
+#include "eng/ui.hpp"
 #include "turn/admob.hpp"
 
 namespace {
@@ -61,6 +63,16 @@ TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
           EXPECT_EQ(slot->get()->node().is_active(), both)
               << ludo::letter(x) << ludo::letter(y) << "t";
         }
+      // A tally on a backing: the backing ends under the last row shown, with no empty band.
+      if (eng::Node* back = g.world.find("kill tally")) {
+        float lowest = 1e9f;
+        for (Colour c : playing)
+          if (eng::Node* chip = g.world.find("tally " + std::string(ludo::letter(c))))
+            lowest = std::min(lowest, chip->find<eng::UiRect>()->screen_min().y);
+        const float gap = lowest - back->find<eng::UiRect>()->screen_min().y;
+        EXPECT_GT(gap, 0.f);
+        EXPECT_LT(gap, 10.f);
+      }
       // The winner screen learns who played.
       ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
       EXPECT_EQ(ludo::admob::adinstance.get()->played, playing);

@@ -32,8 +32,10 @@ fuzz-build: deps
 fuzz: fuzz-build
 	sh fuzz/run.sh seconds $(FUZZ_SECONDS)
 
+# The speed goals on whole processes, each beside its goal; then the in-process benchmarks.
 bench: build
-	./build/release/bench/ludo_bench
+	./build/release/bench/ludo_goals ./build/release/app/ludo
+	if [ -x ./build/release/bench/ludo_bench ]; then ./build/release/bench/ludo_bench; fi
 
 clean:
 	rm -rf build

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     catch_stop_signals();  // after the backend, whose libraries might set their own
     std::string folder = o.data_dir ? *o.data_dir : default_data_folder();
     eng::World world(*backend, open_settings(folder, std::cerr));
+    world.keep_sounds(false);  // the backend plays them; nothing here reads them back
     world.device().set_data_folder(folder.empty() ? "." : folder);
     world.log().set_echo(o.verbose);
 

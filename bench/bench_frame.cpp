@@ -35,16 +35,7 @@ void BM_HeadlessFrame200(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame200);
 
-void BM_HeadlessStartup(benchmark::State& state) {
-  for (auto _ : state) {
-    eng::HeadlessBackend backend;
-    eng::World world(backend);
-    world.add_scene("empty", [](eng::World& w) { w.make("camera").add<eng::Camera>(); });
-    world.open_scene("empty");
-    world.run_frame();
-    benchmark::DoNotOptimize(world.frames());
-  }
-}
-BENCHMARK(BM_HeadlessStartup);
+// Start-up is timed as a whole process by ludo_goals.
+
 
 }  // namespace

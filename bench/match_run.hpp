@@ -21,6 +21,7 @@ struct MatchRun {
 inline MatchRun play_match(std::uint64_t seed, const char* scene, int players, bool vs, double cap) {
   eng::HeadlessBackend backend;
   eng::World w(backend);
+  w.keep_sounds(false);
   ludo::GameHooks hooks;
   ludo::register_scenes(w, hooks);
   w.random().reseed(seed);

@@ -6,8 +6,13 @@
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -51,6 +56,22 @@ void keep_libraries_loaded() {
 #endif
 }
 
+// Whether an OpenGL renderer's drawing is done by a software rasteriser (Mesa's llvmpipe,
+// softpipe or swrast).
+bool gl_is_emulated(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kRendererName = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = get ? get(kRendererName) : nullptr;
+  if (!name) return false;
+  std::string n(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 #if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
@@ -70,6 +91,7 @@ struct DesktopBackend::Impl {
   std::optional<DrawList> last;
   Letterbox box;
   Uint64 last_tick = 0;
+  std::int64_t due_ns = 0;  // when the next frame is due (CLOCK_MONOTONIC), 0 before the first
   bool minimised = false;
   std::vector<pid_t> children;
 
@@ -113,6 +135,14 @@ struct DesktopBackend::Impl {
       SDL_SetWindowMinimumSize(window, std::max(1, opt.width / 4), std::max(1, opt.height / 4));
       Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
       renderer = SDL_CreateRenderer(window, -1, flags);
+      if (renderer && gl_is_emulated(renderer)) {
+        // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more
+        // than drawing straight into the window's memory: use the software renderer.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // And the window's memory shown as such, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) fail("no renderer");
     }
@@ -273,16 +303,26 @@ void DesktopBackend::keep_awake(bool on) {
 double DesktopBackend::next_frame() {
   Impl& m = *impl_;
   if (m.opt.offscreen) return 1.0 / 60.0;
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  // With vsync the present has already waited for most of it.
-  const double target = 1.0 / 60.0;
-  auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m.last_tick) / freq; };
-  double left = target - since();
-  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-  while (since() < target) SDL_Delay(0);
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(now - m.last_tick) / freq;
-  m.last_tick = now;
+  // Frames are due at fixed steps of 1/60 s and the wait sleeps (never spins) until the
+  // next one. A frame that is late by now (vsync has already waited in the present, or
+  // the frame took long) starts at once; one more than a frame behind starts the count again.
+  constexpr std::int64_t kFrameNs = 1'000'000'000 / 60;
+  auto ns = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  std::int64_t now = ns();
+  m.due_ns = m.due_ns == 0 ? now + kFrameNs : m.due_ns + kFrameNs;
+  if (now - m.due_ns > kFrameNs) m.due_ns = now;
+  if (m.due_ns > now) {
+    timespec due{static_cast<time_t>(m.due_ns / 1'000'000'000), static_cast<long>(m.due_ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
+  }
+  Uint64 tick = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(tick - m.last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
+  m.last_tick = tick;
   return std::clamp(dt, 0.0, 0.1);
 }
 

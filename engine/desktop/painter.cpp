@@ -28,6 +28,7 @@ constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxTexture = 4096;
 constexpr std::uint64_t kKeepFrames = 300;  // unused textures go after this many frames
+constexpr std::size_t kDiceShots = 4;       // dice pictures kept, more while one frame draws more dice
 
 // Drawn in place of a picture that cannot be found: a plain rounded square, white
 // in the middle so a tint shows as it is.
@@ -196,7 +197,62 @@ struct Painter::Impl {
   std::map<std::tuple<int, bool>, TTF_Font*> fonts;
   std::set<std::tuple<int, bool>> font_failed;
   std::map<std::tuple<std::string, int, bool, int, int>, Tex> texts;  // white letters, tinted when drawn; by text, size, bold, align, wrap
-  Tex glow, strip, dice_tex;
+  Tex glow, strip;
+
+  // A picture far larger than the view (a backdrop, a tint over the board) is rasterised
+  // only where it is visible, at the view's resolution, and kept while it stays put. A
+  // window that comes out as one colour is drawn as a filled rectangle.
+  struct WindowKey {
+    std::string image;
+    std::array<float, 8> corners;
+    SDL_Rect area;
+    bool operator<(const WindowKey& o) const {
+      return std::tie(image, corners, area.x, area.y, area.w, area.h) <
+             std::tie(o.image, o.corners, o.area.x, o.area.y, o.area.w, o.area.h);
+    }
+  };
+  struct Window {
+    Tex tex;
+    bool opaque = false;  // every pixel fully covered: an opaque tint needs no blending
+    bool uniform = false;
+    Uint32 pixel = 0;  // straight ARGB, when uniform
+  };
+  std::map<WindowKey, Window> windows;
+
+  // The dice picture of each matrix (and camera, letterbox and colours) lately drawn: a
+  // dice at rest is painted once, not every frame.
+  using DiceKey = std::array<float, 35>;
+  struct DiceShot {
+    DiceKey key{};
+    Tex tex;  // streaming, at least w x h
+    Vec2 origin{0, 0};
+    int w = 0, h = 0;
+    bool drawn = false;  // false: the dice is off the view or cannot be drawn
+  };
+  std::vector<DiceShot> dice_shots;
+
+  // The software renderer (offscreen drawing) stretches a texture through two scratch
+  // surfaces on every draw; an unstretched copy is a plain blend. So there each texture
+  // drawn upright at another size is drawn from a copy stretched once to that size.
+  bool software = false;
+  std::map<std::tuple<SDL_Texture*, int, int>, Tex> stretched;  // by source, width, height
+
+  // The kept layer: the frame's first world items, drawn over the background into a
+  // texture the size of the target, while they stay as they are. Most frames only move
+  // what lies on top (pieces, sparkles), so they start from a copy of it.
+  struct ItemKey {
+    int kind = -1;  // -1: changes every frame (trails, sparkles)
+    std::string image;
+    std::array<float, 26> v{};
+    bool operator==(const ItemKey& o) const { return kind >= 0 && kind == o.kind && image == o.image && v == o.v; }
+  };
+  using FrameKey = std::array<float, 18>;  // what places every item: screen, camera, letterbox, view, background
+  bool targets = false;  // the renderer draws into textures
+  Tex kept;
+  std::size_t kept_items = 0;
+  std::uint64_t kept_made = 0;
+  std::vector<ItemKey> last_items;
+  FrameKey last_frame{};
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -212,9 +268,16 @@ struct Painter::Impl {
     measure(fallback);
     glow = make_glow();
     strip = make_strip();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+      software = info.flags & SDL_RENDERER_SOFTWARE;
+      targets = info.flags & SDL_RENDERER_TARGETTEXTURE;
+    }
   }
 
   ~Impl() {
+    free_tex(kept);
+    for (auto& [k, t] : stretched) free_tex(t);
     for (auto& [n, p] : pictures) drop(p);
     drop(fallback);
     for (auto& [k, t] : panels) free_tex(t);
@@ -222,7 +285,8 @@ struct Painter::Impl {
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
     free_tex(glow);
     free_tex(strip);
-    free_tex(dice_tex);
+    for (auto& [k, w] : windows) free_tex(w.tex);
+    for (DiceShot& d : dice_shots) free_tex(d.tex);
     if (ttf) TTF_Quit();
   }
 
@@ -394,6 +458,9 @@ struct Painter::Impl {
 
   void evict() {
     auto old = [this](const Tex& t) { return frame - t.used > kKeepFrames; };
+    // A copy goes with its source or when unused; a source is always used when its copy is.
+    for (auto it = stretched.begin(); it != stretched.end();)
+      if (old(it->second)) { free_tex(it->second); it = stretched.erase(it); } else ++it;
     for (auto it = texts.begin(); it != texts.end();)
       if (old(it->second)) { free_tex(it->second); it = texts.erase(it); } else ++it;
     for (auto it = panels.begin(); it != panels.end();)
@@ -404,6 +471,8 @@ struct Painter::Impl {
     };
     for (auto& [n, p] : pictures) trim(p);
     trim(fallback);
+    for (auto it = windows.begin(); it != windows.end();)
+      if (old(it->second.tex)) { free_tex(it->second.tex); it = windows.erase(it); } else ++it;
   }
 
   // ---- geometry -------------------------------------------------------------
@@ -427,6 +496,10 @@ struct Painter::Impl {
   // side squared times the texture's side past about 2^29 crashes it), so such a quad is
   // drawn as four smaller ones, with a margin of two.
   void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col) {
+    // Upright on the software renderer: an unstretched copy.
+    if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && c[0].y == c[1].y && c[2].y == c[3].y &&
+        c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x && c[0].y < c[3].y && upright(t, c[0], c[2], col))
+      return;
     int tw = 0, th = 0;
     if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
       Vec2 d0 = c[2] - c[0], d1 = c[3] - c[1];
@@ -450,10 +523,67 @@ struct Painter::Impl {
     SDL_RenderGeometry(r, t, v, 4, idx, 6);
   }
 
+  // Software renderer: the whole texture over the pixels from a to b (a above and left of
+  // b), unstretched. False when it is left to the general path.
+  bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
+    // The pixels the renderer itself gives such a quad: corner and size cut to whole pixels.
+    if (!(std::abs(a.x) < 1e8f && std::abs(a.y) < 1e8f && std::abs(b.x) < 1e8f && std::abs(b.y) < 1e8f)) return false;
+    SDL_Rect dst{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Texture* src = t;
+    if (tw != dst.w || th != dst.h) {
+      if (dst.w > kMaxTexture || dst.h > kMaxTexture) return false;
+      auto key = std::make_tuple(t, dst.w, dst.h);
+      auto it = stretched.find(key);
+      if (it == stretched.end()) {
+        Tex copy;
+        copy.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+        copy.w = dst.w;
+        copy.h = dst.h;
+        if (!copy.t) return false;
+        // The same stretch the renderer would make, once: the source as it is, no blending.
+        SDL_Texture* target = SDL_GetRenderTarget(r);
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r, &clip);
+        bool clipped = SDL_RenderIsClipEnabled(r);
+        SDL_BlendMode mode;
+        SDL_GetTextureBlendMode(t, &mode);
+        Uint8 cr, cg, cb, ca;
+        SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(t, &ca);
+        SDL_SetRenderTarget(r, copy.t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureColorMod(t, cr, cg, cb);
+        SDL_SetTextureAlphaMod(t, ca);
+        SDL_SetRenderTarget(r, target);
+        SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(copy.t, mode);
+        it = stretched.emplace(key, copy).first;
+      }
+      it->second.used = frame;
+      src = it->second.t;
+    }
+    SDL_SetTextureColorMod(src, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(src, col.a);
+    SDL_RenderCopy(r, src, nullptr, &dst);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    return true;
+  }
+
   // An upright picture is copied rather than drawn as two triangles: the software renderer's
   // triangles skip and repeat rows of a texture drawn at its own size (seams through text).
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1}) {
+    if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && x1 > x0 && y1 > y0 &&
+        upright(t, {x0, y0}, {x1, y1}, col))
+      return;
     int tw = 0, th = 0;
     if (t && x1 > x0 && y1 > y0 && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
       SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)), 0, 0};
@@ -486,8 +616,76 @@ struct Painter::Impl {
     if (off_view(c, 4) || s.colour.a <= 0) return;
     float w = glm::length(c[1] - c[0]), hh = glm::length(c[3] - c[0]);
     if (w < 0.25f && hh < 0.25f) return;
+    if (w * hh > 4.f * static_cast<float>(view.w) * static_cast<float>(view.h)) return draw_window(s.image, c, s.colour);
     if (Tex* t = picture_texture(s.image, std::min(w, 4096.f), std::min(hh, 4096.f)))
       quad(t->t, c, {0, 0}, {1, 1}, sdl(s.colour));
+  }
+
+  // The visible part of a picture whose corners are c (as for quad), drawn pixel for pixel.
+  void draw_window(const std::string& name, const Vec2 c[4], Colour tint) {
+    Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    int x0 = std::max(view.x, static_cast<int>(std::floor(lo.x))), y0 = std::max(view.y, static_cast<int>(std::floor(lo.y)));
+    int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(hi.x)));
+    int y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(hi.y)));
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > kMaxTexture || y1 - y0 > kMaxTexture) return;
+    WindowKey key{name, {c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y}, {x0, y0, x1 - x0, y1 - y0}};
+    auto it = windows.find(key);
+    if (it == windows.end()) it = windows.emplace(std::move(key), rasterise_window(name, c, {x0, y0, x1 - x0, y1 - y0})).first;
+    Window& win = it->second;
+    win.tex.used = frame;
+    SDL_Color col = sdl(tint);
+    if (!win.uniform) {
+      if (!win.tex.t) return;
+      SDL_SetTextureBlendMode(win.tex.t, win.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      rect_quad(win.tex.t, x0, y0, x1, y1, col);
+      return;
+    }
+    // As the renderer modulates a texture: each channel times the tint.
+    auto mod = [](Uint32 v, Uint8 k) { return static_cast<Uint8>((v & 255) * k / 255); };
+    Uint8 a = mod(win.pixel >> 24, col.a);
+    if (a == 0) return;
+    SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, mod(win.pixel >> 16, col.r), mod(win.pixel >> 8, col.g), mod(win.pixel, col.b), a);
+    SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(r, &area);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+
+  Window rasterise_window(const std::string& name, const Vec2 c[4], SDL_Rect area) {
+    Window win;
+    Picture* p = &picture(name);
+    if (!p->handle) p = &fallback;
+    if (!p->handle) return win;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
+    cairo_t* cr = cairo_create(s);
+    // The picture's top-left, top-right and bottom-left corners land on c[0], c[1] and c[3].
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, (c[1].x - c[0].x) / p->w, (c[1].y - c[0].y) / p->w, (c[3].x - c[0].x) / p->h,
+                      (c[3].y - c[0].y) / p->h, c[0].x - area.x, c[0].y - area.y);
+    cairo_set_matrix(cr, &m);
+    RsvgRectangle vp{0, 0, p->w, p->h};
+    GError* err = nullptr;
+    if (!rsvg_handle_render_document(p->handle, cr, &vp, &err))
+      std::fprintf(stderr, "desktop: cannot draw picture '%s': %s\n", name.c_str(), err ? err->message : "?");
+    if (err) g_error_free(err);
+    cairo_destroy(cr);
+    std::vector<Uint32> px = straight_alpha(s);
+    win.opaque = std::all_of(px.begin(), px.end(), [](Uint32 v) { return (v >> 24) == 255; });
+    if (std::all_of(px.begin(), px.end(), [&](Uint32 v) { return v == px.front(); })) {
+      win.uniform = true;
+      win.pixel = px.front();
+    } else {
+      win.tex.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+      win.tex.w = area.w;
+      win.tex.h = area.h;
+      if (win.tex.t) {
+        SDL_UpdateTexture(win.tex.t, nullptr, px.data(), area.w * 4);
+        SDL_SetTextureBlendMode(win.tex.t, SDL_BLENDMODE_BLEND);
+      }
+    }
+    cairo_surface_destroy(s);
+    return win;
   }
 
   void draw_spark(const DrawList::Spark& s) {
@@ -530,10 +728,45 @@ struct Painter::Impl {
     SDL_RenderGeometry(r, strip.t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
   }
 
-  // The dice is painted with cairo for smooth edges, then drawn as one picture.
+  // The dice is painted with cairo for smooth edges, then drawn as one picture, kept while
+  // nothing that places or colours it changes.
   void draw_dice(const DrawList::Dice& d) {
+    DiceKey key{};
+    std::size_t k = 0;
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) key[k++] = d.world[col][row];
+    for (float v : {d.edge, d.body.r, d.body.g, d.body.b, d.body.a, d.pips.r, d.pips.g, d.pips.b, d.pips.a, ppu,
+                    box.origin.x, box.origin.y, box.scale, box.screen.x, box.screen.y, list->camera.x, list->camera.y,
+                    list->half_height, list->screen.x})
+      key[k++] = v;
+    DiceShot* shot = nullptr;
+    for (DiceShot& ds : dice_shots)
+      if (ds.key == key) shot = &ds;
+    if (!shot) {
+      // Up to kDiceShots pictures are kept; then the one drawn longest ago (and not in
+      // this frame: its texture is still to be drawn) takes the new picture.
+      DiceShot* spare = nullptr;
+      for (DiceShot& ds : dice_shots)
+        if (ds.tex.used != frame && (!spare || ds.tex.used < spare->tex.used)) spare = &ds;
+      if (!spare || dice_shots.size() < kDiceShots) {
+        dice_shots.emplace_back();
+        spare = &dice_shots.back();
+      }
+      spare->key = key;
+      spare->drawn = paint_dice(d, *spare);
+      shot = spare;
+    }
+    shot->tex.used = frame;
+    if (!shot->drawn || !shot->tex.t) return;
+    rect_quad(shot->tex.t, shot->origin.x, shot->origin.y, shot->origin.x + shot->w, shot->origin.y + shot->h,
+              SDL_Color{255, 255, 255, byte(d.body.a)}, {0, 0},
+              {static_cast<float>(shot->w) / shot->tex.w, static_cast<float>(shot->h) / shot->tex.h});
+  }
+
+  // Paints the dice into shot's texture; false when nothing of it is to be drawn.
+  bool paint_dice(const DrawList::Dice& d, DiceShot& shot) {
     float e = d.edge;
-    if (!(e > 0) || !std::isfinite(e)) return;
+    if (!(e > 0) || !std::isfinite(e)) return false;
     const Mat4& m = d.world;
     glm::mat3 normal_m = glm::transpose(glm::inverse(glm::mat3(m)));
     auto P = [&](Vec3 local) { return world_px(Vec3(m * Vec4(local, 1))); };
@@ -556,7 +789,7 @@ struct Painter::Impl {
         if (glm::length(d.faces[static_cast<std::size_t>(v - 1)] - n) < 1e-3f) f.value = v;
       Vec3 wn = normal_m * n;
       float len = glm::length(wn);
-      if (!(len > 1e-6f)) return;
+      if (!(len > 1e-6f)) return false;
       wn /= len;
       if (wn.z > -1e-3f) continue;  // faces away from the camera
       f.depth = (m * Vec4(n * (e * 0.5f), 1)).z;
@@ -588,9 +821,9 @@ struct Painter::Impl {
       all.insert(all.end(), o.begin(), o.end());
     }
     for (Vec2 q : all)
-      if (!finite(q)) return;
+      if (!finite(q)) return false;
     std::vector<Vec2> silhouette = hull(all);
-    if (silhouette.size() < 3) return;
+    if (silhouette.size() < 3) return false;
 
     Vec2 lo(INFINITY), hi(-INFINITY);
     for (Vec2 q : silhouette) { lo = glm::min(lo, q); hi = glm::max(hi, q); }
@@ -598,10 +831,10 @@ struct Painter::Impl {
     lo -= Vec2(shadow + 3);
     hi += Vec2(shadow * 2 + 3);
     Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-    if (off_view(corners, 4)) return;
+    if (off_view(corners, 4)) return false;
     Vec2 origin = glm::floor(lo);
     int w = static_cast<int>(std::ceil(hi.x - origin.x)), h = static_cast<int>(std::ceil(hi.y - origin.y));
-    if (w <= 0 || h <= 0 || w > kMaxTexture || h > kMaxTexture) return;
+    if (w <= 0 || h <= 0 || w > kMaxTexture || h > kMaxTexture) return false;
 
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
@@ -652,28 +885,31 @@ struct Painter::Impl {
     }
     cairo_destroy(cr);
 
-    // One streaming texture, grown as needed, carries every dice of the frame in turn.
-    if (!dice_tex.t || dice_tex.w < w || dice_tex.h < h) {
-      free_tex(dice_tex);
-      int tw = std::max(w, dice_tex.w), th = std::max(h, dice_tex.h);
-      dice_tex.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-      dice_tex.w = tw;
-      dice_tex.h = th;
-      if (dice_tex.t) {
-        SDL_SetTextureBlendMode(dice_tex.t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(dice_tex.t, SDL_ScaleModeNearest);
+    // The shot's texture, grown as needed.
+    if (!shot.tex.t || shot.tex.w < w || shot.tex.h < h) {
+      int tw = std::max(w, shot.tex.w), th = std::max(h, shot.tex.h);
+      for (auto it = stretched.begin(); it != stretched.end();)
+        if (std::get<0>(it->first) == shot.tex.t) { free_tex(it->second); it = stretched.erase(it); } else ++it;
+      free_tex(shot.tex);
+      shot.tex.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+      shot.tex.w = tw;
+      shot.tex.h = th;
+      if (shot.tex.t) {
+        SDL_SetTextureBlendMode(shot.tex.t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(shot.tex.t, SDL_ScaleModeNearest);
       }
     }
-    if (dice_tex.t) {
+    bool ok = shot.tex.t != nullptr;
+    if (ok) {
       std::vector<Uint32> px = straight_alpha(s);
       SDL_Rect area{0, 0, w, h};
-      SDL_UpdateTexture(dice_tex.t, &area, px.data(), w * 4);
-      rect_quad(dice_tex.t, origin.x, origin.y, origin.x + w, origin.y + h, SDL_Color{255, 255, 255, byte(d.body.a)},
-                {0, 0}, {static_cast<float>(w) / dice_tex.w, static_cast<float>(h) / dice_tex.h});
-      // The texture is reused by the next dice: let this one reach the target first.
-      SDL_RenderFlush(r);
+      SDL_UpdateTexture(shot.tex.t, &area, px.data(), w * 4);
+      shot.origin = origin;
+      shot.w = w;
+      shot.h = h;
     }
     cairo_surface_destroy(s);
+    return ok;
   }
 
   // ---- UI -------------------------------------------------------------------
@@ -825,6 +1061,74 @@ struct Painter::Impl {
     return out;
   }
 
+  ItemKey key_of(const DrawList::Item& it) const {
+    const DrawList& d = *list;
+    ItemKey k;
+    auto put = [&](const Mat4& m, std::initializer_list<float> more) {
+      std::size_t i = 0;
+      for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr) k.v[i++] = m[c][rr];
+      for (float f : more) k.v[i++] = f;
+    };
+    auto ok = [](int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; };
+    if (it.kind == DrawList::Item::SpriteItem && ok(it.index, d.sprites.size())) {
+      const auto& q = d.sprites[it.index];
+      k.kind = 0;
+      k.image = q.image;
+      put(q.world, {q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+    } else if (it.kind == DrawList::Item::DiceItem && ok(it.index, d.dice.size())) {
+      const auto& q = d.dice[it.index];
+      k.kind = 1;
+      put(q.world, {q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
+    }
+    return k;
+  }
+
+  void draw_item(const DrawList::Item& it) {
+    const DrawList& d = *list;
+    auto in = [&](std::size_t n) { return it.index >= 0 && static_cast<std::size_t>(it.index) < n; };
+    switch (it.kind) {
+      case DrawList::Item::SpriteItem: if (in(d.sprites.size())) draw_sprite(d.sprites[it.index]); break;
+      case DrawList::Item::DiceItem: if (in(d.dice.size())) draw_dice(d.dice[it.index]); break;
+      case DrawList::Item::TrailItem: if (in(d.trails.size())) draw_trail(d.trails[it.index]); break;
+      case DrawList::Item::SparkItem: if (in(d.sparks.size())) draw_spark(d.sparks[it.index]); break;
+    }
+  }
+
+  // The black bars, the background and the world items [0, n) on the current target.
+  void draw_back(const std::vector<DrawList::Item>& order, std::size_t n) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, &view);
+    SDL_Color bg = sdl(list->background);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &view);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = 0; i < n; ++i) draw_item(order[i]);
+  }
+
+  // Makes the kept layer hold items [0, n); false when it cannot.
+  bool keep_back(const std::vector<DrawList::Item>& order, std::size_t n) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!kept.t || kept.w != w || kept.h != h) {
+      free_tex(kept);
+      kept.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      kept.w = w;
+      kept.h = h;
+      if (!kept.t) return false;
+      SDL_SetTextureBlendMode(kept.t, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(r, kept.t) != 0) return false;
+    draw_back(order, n);
+    SDL_SetRenderTarget(r, nullptr);
+    kept_items = n;
+    kept_made = frame;
+    return true;
+  }
+
   void paint(const DrawList& d, const Letterbox& lb) {
     ++frame;
     list = &d;
@@ -833,27 +1137,39 @@ struct Painter::Impl {
             static_cast<int>(std::lround(box.screen.x * box.scale)), static_cast<int>(std::lround(box.screen.y * box.scale))};
     ppu = d.half_height > 0 ? box.scale * d.screen.y / (2.f * d.half_height) : 0.f;
 
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderSetClipRect(r, &view);
-    SDL_Color bg = sdl(d.background);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, &view);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    std::vector<DrawList::Item> order;
+    if (ppu > 0 && std::isfinite(ppu)) order = world_order();
+    std::vector<ItemKey> items;
+    items.reserve(order.size());
+    for (const DrawList::Item& it : order) items.push_back(key_of(it));
+    FrameKey fk{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
+                box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
+                d.background.r, d.background.g, d.background.b};
+    // The leading items that are as they were in the last frame.
+    std::size_t same = 0;
+    if (fk == last_frame)
+      while (same < items.size() && same < last_items.size() && items[same] == last_items[same]) ++same;
+    bool kept_ok = targets && kept.t && fk == last_frame && kept_items <= same && kept_items > 0;
+    // Remade when it no longer holds, or when more has stood still for a while.
+    constexpr std::size_t kFewest = 8;
+    constexpr std::uint64_t kSettle = 15;
+    if (targets && same >= kFewest && (!kept_ok || (same > kept_items && frame - kept_made >= kSettle)))
+      kept_ok = keep_back(order, same);
+    if (!kept_ok) kept_items = 0;
+    last_items = std::move(items);
+    last_frame = fk;
 
-    if (ppu > 0 && std::isfinite(ppu)) {
-      for (const DrawList::Item& it : world_order()) {
-        auto in = [&](std::size_t n) { return it.index >= 0 && static_cast<std::size_t>(it.index) < n; };
-        switch (it.kind) {
-          case DrawList::Item::SpriteItem: if (in(d.sprites.size())) draw_sprite(d.sprites[it.index]); break;
-          case DrawList::Item::DiceItem: if (in(d.dice.size())) draw_dice(d.dice[it.index]); break;
-          case DrawList::Item::TrailItem: if (in(d.trails.size())) draw_trail(d.trails[it.index]); break;
-          case DrawList::Item::SparkItem: if (in(d.sparks.size())) draw_spark(d.sparks[it.index]); break;
-        }
-      }
+    std::size_t first = 0;
+    if (kept_ok) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_RenderCopy(r, kept.t, nullptr, nullptr);
+      SDL_RenderSetClipRect(r, &view);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      first = kept_items;
+    } else {
+      draw_back(order, 0);
     }
+    for (std::size_t i = first; i < order.size(); ++i) draw_item(order[i]);
     for (const DrawList::Ui& u : d.ui) {
       if (u.kind == DrawList::Ui::Picture) draw_picture(u);
       else draw_label(u);

@@ -116,8 +116,9 @@ const Mat4& Node::world_matrix() const {
 
 void Node::forget_world() {
   world_kept_ = false;
+  position_kept_ = false;
   for (Node* c : children_)
-    if (c->world_kept_) c->forget_world();
+    if (c->world_kept_ || c->position_kept_) c->forget_world();
 }
 
 void Node::forget_activity() {
@@ -134,7 +135,11 @@ bool Node::in_canvas() const {
 
 Vec3 Node::position() const {
   if (!parent_) return lpos_;
-  return Vec3(parent_->world_matrix() * Vec4(lpos_, 1.f));
+  if (!position_kept_) {
+    position_ = Vec3(parent_->world_matrix() * Vec4(lpos_, 1.f));
+    position_kept_ = true;
+  }
+  return position_;
 }
 
 void Node::set_position(Vec3 w) {

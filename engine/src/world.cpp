@@ -98,6 +98,7 @@ void World::replace_scene() {
   free_trees(tops, true);
   drop_dead_routines();
   std::erase(scripts_, nullptr);
+  scripts_holes_ = false;
   pressed_collider_.reset();
   pressed_ui_.reset();
   taps_.clear();
@@ -195,6 +196,7 @@ void World::forget_features(Node& n) {
 void World::forget_script(Script* s) {
   for (auto& p : scripts_)
     if (p == s) p = nullptr;
+  scripts_holes_ = true;
   // A walk in progress (a scene opened from a notice) skips it.
   for (PhaseList& pl : phases_) std::replace(pl.scripts.begin(), pl.scripts.end(), s, static_cast<Script*>(nullptr));
   ++scripts_rev_;
@@ -333,7 +335,8 @@ void World::apply_destroys() {
     for (auto& ref : q)
       if (Node* n = ref.get()) free_node(n, true);
   }
-  std::erase(scripts_, nullptr);
+  if (scripts_holes_) std::erase(scripts_, nullptr);
+  scripts_holes_ = false;
   drop_dead_routines();
 }
 
@@ -797,8 +800,9 @@ void World::shutdown() {
 }
 
 void World::sound_event(SoundEvent e, const SoundClip* clip) {
-  if (sounds_.size() > 50000) sounds_.erase(sounds_.begin(), sounds_.begin() + 25000);
   backend_->sound(e, clip);
+  if (!keep_sounds_) return;
+  if (sounds_.size() > 50000) sounds_.erase(sounds_.begin(), sounds_.begin() + 25000);
   sounds_.push_back(std::move(e));
 }
 

@@ -106,15 +106,24 @@ class FinishedHomeLook : public eng::Script {
   void each_frame() override {
     ludomanager* m = ludomanager::ludoinstance.get();
     if (!m) return;
-    for (auto& [c, ref] : pieces) {
+    // Every frame: each piece's class is looked up once, its sprite root only when it applies.
+    found_.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      auto& [c, ref] = pieces[i];
       eng::Node* p = ref.get();
-      auto* pc = p ? p->find<Piece4>() : nullptr;
-      eng::Node* root = p ? tree::sprite_root(*p) : nullptr;
-      if (!pc || !root || pc->cwaypt != home || !m->finished(c)) continue;
+      if (!p) continue;
+      Piece4* pc = found_[i].get();
+      if (!pc || &pc->node() != p) found_[i] = pc = p->find<Piece4>();
+      if (!pc || pc->cwaypt != home || !m->finished(c)) continue;
+      eng::Node* root = tree::sprite_root(*p);
+      if (!root) continue;
       if (root->local_position() != pc->mylastpos) root->set_local_position(pc->mylastpos);
       if (root->local_scale() != Vec3(scale)) root->set_local_scale(scale);
     }
   }
+
+ private:
+  std::vector<eng::Ref<Piece4>> found_;  // the class on each of pieces
 };
 
 // Refreshes the auto-roll switch texts of the player panels.

@@ -63,6 +63,26 @@ TEST(EngineServices, SoundSourcePlayRestartsAndOneShotsOverlap) {
                                                         eng::SoundEvent::Play, eng::SoundEvent::Stop}));
 }
 
+TEST(EngineServices, SoundsReachTheBackendWhetherOrNotTheWorldKeepsThem) {
+  struct Heard : eng::HeadlessBackend {
+    int n = 0;
+    void sound(const eng::SoundEvent&, const eng::SoundClip*) override { ++n; }
+  } backend;
+  eng::World world(backend);
+  auto& src = world.make("aud").add<eng::SoundSource>();
+  auto clip = std::make_shared<eng::SoundClip>();
+  clip->samples.assign(100, 0.f);
+  src.set_clip(clip);
+  src.play_once(clip);
+  EXPECT_EQ(world.sounds().size(), 1u);
+  world.keep_sounds(false);
+  EXPECT_TRUE(world.sounds().empty());
+  src.play_once(clip);
+  src.play_once(clip);
+  EXPECT_TRUE(world.sounds().empty()) << "not kept";
+  EXPECT_EQ(backend.n, 3) << "still played";
+}
+
 TEST(EngineServices, OnlySafeWebAddressesOpen) {
   struct Case { const char* url; bool ok; };
   for (Case c : {Case{"https://example.org/terms", true}, Case{"http://example.org", false},

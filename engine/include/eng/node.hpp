@@ -106,7 +106,7 @@ class Node : public Tracked {
   // Forget the kept world matrix (or activity) here and below. Kept values only ever sit
   // below kept values, so a walk stops at an object that keeps none.
   void moved() {
-    if (world_kept_) forget_world();
+    if (world_kept_ || position_kept_) forget_world();
   }
   void forget_world();
   void forget_activity();
@@ -124,6 +124,8 @@ class Node : public Tracked {
   bool kept_ = false;
   bool canvas_ = false;  // carries a canvas
   mutable bool world_kept_ = false;
+  mutable bool position_kept_ = false;  // position_ holds position() (below a parent)
+  mutable Vec3 position_{0.f};
   mutable signed char active_seen_ = -1;  // is_active() while it holds: 1 or 0; -1 not known
   mutable Mat4 world_m_{1.f};
   std::vector<std::unique_ptr<Feature>> features_;

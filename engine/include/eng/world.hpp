@@ -126,7 +126,13 @@ class World {
 
   // Tests.
   void set_call_order(CallOrder o, std::uint64_t seed = 0) { order_ = o; order_seed_ = seed; }
+  // The sound events so far (the last 25,000 to 50,000). Kept unless switched off: a program
+  // that never reads them switches them off.
   const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  void keep_sounds(bool on) {
+    keep_sounds_ = on;
+    if (!on) sounds_ = {};
+  }
   void clear_sounds() { sounds_.clear(); }
   const std::vector<std::string>& errors() const { return errors_; }
   DrawList build_draw_list() const;
@@ -206,6 +212,7 @@ class World {
   struct PhaseList { std::vector<Script*> scripts; std::uint64_t rev = ~std::uint64_t(0); };
   PhaseList phases_[3];
   std::uint64_t scripts_rev_ = 0;
+  bool scripts_holes_ = false;  // scripts_ holds nulls of forgotten scripts
   // Features the frame visits by kind, so that no phase scans every object.
   std::vector<TrailView*> trails_;
   std::vector<BoxArea*> boxes_;
@@ -248,6 +255,7 @@ class World {
   mutable std::uint64_t camera_rev_ = ~std::uint64_t(0);
 
   std::vector<SoundEvent> sounds_;
+  bool keep_sounds_ = true;
   std::vector<std::string> errors_;
 };
 

@@ -92,7 +92,9 @@ TEST(EngineServices, OnlySafeWebAddressesOpen) {
     rig.backend.opener = true;
     EXPECT_EQ(rig.world.device().open_address(c.url), c.ok) << c.url;
     EXPECT_EQ(rig.world.device().opened().size(), c.ok ? 1u : 0u);
-    if (!c.ok) EXPECT_EQ(rig.world.device().open_failure(), "not a plain https address");
+    if (!c.ok) {
+      EXPECT_EQ(rig.world.device().open_failure(), "not a plain https address");
+    }
   }
   // With no opener a plain address is not opened either, and the caller hears why.
   Rig rig;

@@ -12,50 +12,13 @@
 #include "frontend/seat_winner.hpp"
 #include "frontend/share.hpp"
 #include "scenes/catalogue.hpp"
+#include "screen_walk.hpp"
 #include "turn/admob.hpp"
 
 namespace {
 
-struct Game {
-  eng::HeadlessBackend backend;
-  eng::World w{backend};
-  ludo::GameHooks hooks;
-  Game() {
-    backend.reach_answer = eng::Reach::LocalNetwork;
-    ludo::register_scenes(w, hooks);
-    w.open_scene(ludo::opening_scene());
-  }
-  void frame() { w.run_frame(1.0 / 60, -1); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
-  }
-  // Runs until `scene` is the scene and its first frames have run.
-  bool reach(const std::string& scene, double limit = 20) {
-    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) frame();
-    seconds(0.2);
-    return w.scene_name() == scene;
-  }
+struct Game : walk::Game {
   eng::Node* node(const std::string& name) { return w.find(name); }
-  // As a player would, closes an advert that covers the screen first.
-  void click(const std::string& name) {
-    if (w.ads().showing()) {
-      w.ads().close_shown();
-      frame();
-    }
-    eng::Node* n = node(name);
-    ASSERT_NE(n, nullptr) << name;
-    ASSERT_TRUE(n->is_active()) << name;
-    auto p = w.screen_point_of(*n);
-    ASSERT_TRUE(p) << name;
-    w.press(*p);
-    frame();
-    w.release(*p);
-    frame();
-  }
-  bool shown(const std::string& name) {
-    eng::Node* n = node(name);
-    return n && n->is_active();
-  }
   void play_out_the_match() {
     for (int k = 0; k < 60 && !shown("result panel"); ++k) {
       if (shown("roll") && node("roll")->find<eng::UiButton>()->interactable) click("roll");

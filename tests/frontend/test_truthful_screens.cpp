@@ -16,6 +16,7 @@
 #include "frontend/text_fit.hpp"
 #include "scenes/catalogue.hpp"
 #include "scenes/kit/pages.hpp"
+#include "screen_walk.hpp"
 #include "turn/admob.hpp"
 #include "turn/ludomanager.hpp"
 
@@ -23,51 +24,15 @@ namespace {
 
 using ludo::Colour;
 
-struct Game {
-  eng::HeadlessBackend backend;
-  eng::World w{backend};
-  ludo::GameHooks hooks;
-  Game() {
-    backend.reach_answer = eng::Reach::LocalNetwork;
-    w.settings().set(ludo::key::kTerms, 1);
-    ludo::register_scenes(w, hooks);
-    w.open_scene(ludo::opening_scene());
-  }
-  void frame() { w.run_frame(1.0 / 60, -1); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
-  }
-  bool reach(const std::string& scene, double limit = 20) {
-    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) frame();
-    seconds(0.2);
-    return w.scene_name() == scene;
-  }
+struct Game : walk::Game {
+  Game() : walk::Game(true) {}
   eng::Node& node(const std::string& name) {
     eng::Node* n = w.find(name);
     if (!n) ADD_FAILURE() << "no " << name;
     static eng::Node* none = nullptr;
     return n ? *n : *none;
   }
-  bool shown(const std::string& name) {
-    eng::Node* n = w.find(name);
-    return n && n->is_active();
-  }
   std::string text(const std::string& name) { return node(name).find<eng::UiLabel>()->text(); }
-  void click(const std::string& name) {
-    if (w.ads().showing()) {
-      w.ads().close_shown();
-      frame();
-    }
-    eng::Node* n = w.find(name);
-    ASSERT_NE(n, nullptr) << name;
-    ASSERT_TRUE(n->is_active()) << name;
-    auto p = w.screen_point_of(*n);
-    ASSERT_TRUE(p) << name;
-    w.press(*p);
-    frame();
-    w.release(*p);
-    frame();
-  }
   void back() {
     w.back_key();
     frame();

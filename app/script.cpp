@@ -26,7 +26,7 @@ const eng::Node* taker(const eng::World& w, Op op, eng::Vec2 px) {
 std::string blocked(eng::World& w, const Command& c, const eng::Node& n, eng::Vec2 px) {
   const std::string name = quoted_excerpt(c.name);
   if (!n.is_active()) return name + " is not shown";
-  if (w.ads().showing()) return name + " is covered by the advert (" + kAdvertClose + " closes it)";
+  if (w.ads().covers_screen()) return name + " is covered by the advert (" + kAdvertClose + " closes it)";
   const eng::Vec2 screen = w.screen();
   if (px.x < 0 || px.y < 0 || px.x > screen.x || px.y > screen.y) return name + " is off the screen";
   if (c.op == Op::Tap) {
@@ -122,7 +122,7 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         // Press in this frame, release at the same pixel in the next one: each only
         // when it lands on the named element, else the script stops here.
         if (c.name == kAdvertClose) {
-          if (!w.ads().showing()) return fail(3, std::string("no advert is shown, so there is no ") + kAdvertClose);
+          if (!w.ads().covers_screen()) return fail(3, std::string("no advert is shown, so there is no ") + kAdvertClose);
           px_ = centre(eng::interstitial_close_rect(w.screen()));
           if (phase_ == 1) {
             w.release(px_);

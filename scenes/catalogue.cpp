@@ -34,12 +34,12 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   screen(scene::kSeats, screens::build_seat_winner);
 
   hooks.set_autoplay = [&w](bool on) { Autoplay::install(w).set_on(on); };
-  hooks.persistent_json = []() -> std::optional<std::string> {
-    if (admob* a = admob::adinstance.get()) return persistent_json(a);
+  hooks.persistent_json = [&w]() -> std::optional<std::string> {
+    if (admob* a = admob::adinstance(w).get()) return persistent_json(a);
     return std::nullopt;
   };
-  hooks.set_mode = [](bool vs) {
-    admob* a = admob::adinstance.get();
+  hooks.set_mode = [&w](bool vs) {
+    admob* a = admob::adinstance(w).get();
     if (a) a->vsone = vs;
     return a != nullptr;
   };

@@ -7,7 +7,7 @@
 
 namespace ludo {
 
-eng::Ref<admob> admob::adinstance;
+eng::Ref<admob>& admob::adinstance(eng::World& w) { return w.local<eng::Ref<admob>>(); }
 
 namespace {
 std::string from_env(const char* name) {
@@ -21,14 +21,14 @@ admob::admob() : b(from_env("LUDO_AD_BANNER_ID")), i1(from_env("LUDO_AD_INTERSTI
 eng::AdService& admob::ads() { return service ? *service : world().ads(); }
 
 void admob::created() {
-  if (admob* live = adinstance.get(); live && live != this) {
+  if (admob* live = adinstance(world()).get(); live && live != this) {
     // A second persistent object: the first one keeps its state and adverts.
     duplicate_ = true;
     node().destroy();
     return;
   }
   world().keep_across_scenes(node());
-  adinstance = this;
+  adinstance(world()) = this;
 }
 
 void admob::started() {
@@ -71,11 +71,11 @@ void admob::app_quitting() {
 }
 
 void admob::destroying() {
-  if (adinstance.names(this)) adinstance.reset();
+  if (adinstance(world()).names(this)) adinstance(world()).reset();
 }
 
 admob* admob::find(eng::World& w, bool& reported, const char* who) {
-  if (admob* a = adinstance.get()) return a;
+  if (admob* a = adinstance(w).get()) return a;
   if (!reported) {
     reported = true;
     w.report_error(std::string("scene (") + who + ")", "no persistent state object");

@@ -32,8 +32,8 @@ class admob : public eng::Script {
   std::string b;
   std::string i1;
   std::shared_ptr<eng::Interstitial> ii;
-  // The one live instance; empty once that object is gone.
-  static eng::Ref<admob> adinstance;
+  // The one live instance of world w; empty once that object is gone.
+  static eng::Ref<admob>& adinstance(eng::World& w);
   std::string currentScene;
   bool vsone = false;
   std::vector<std::uint8_t> owin;

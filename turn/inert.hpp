@@ -24,11 +24,10 @@ class GameManager : public eng::Script {
  public:
   const char* kind() const override { return "GameManager"; }
   std::vector<std::int32_t> player;
-  static eng::Ref<GameManager> GMInstance;
-  void created() override { GMInstance = this; }
-  void destroying() override {
-    if (GMInstance.names(this)) GMInstance.reset();
-  }
+  // The latest made in world w; empty once that object is gone.
+  static eng::Ref<GameManager>& GMInstance(eng::World& w);
+  void created() override;
+  void destroying() override;
 };
 
 class Got : public eng::Script {

@@ -6,10 +6,10 @@
 
 namespace ludo {
 
-eng::Ref<ludomanager> ludomanager::ludoinstance;
+eng::Ref<ludomanager>& ludomanager::ludoinstance(eng::World& w) { return w.local<eng::Ref<ludomanager>>(); }
 
 ludomanager* ludomanager::find(eng::World& w, bool& reported, const char* who) {
-  if (ludomanager* m = ludoinstance.get()) return m;
+  if (ludomanager* m = ludoinstance(w).get()) return m;
   if (!reported) {
     reported = true;
     w.report_error(std::string("scene (") + who + ")", "no match manager");
@@ -68,7 +68,7 @@ std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const 
 void ludomanager::created() {
   admob* a = admob::find(world(), no_admob_reported_, "match manager");
   if (a) a->owin.clear();
-  ludoinstance = this;
+  ludoinstance(world()) = this;
   if (a) vsone = a->vsone;
 }
 
@@ -109,7 +109,7 @@ void ludomanager::started() {
 }
 
 void ludomanager::destroying() {
-  if (ludoinstance.names(this)) ludoinstance.reset();
+  if (ludoinstance(world()).names(this)) ludoinstance(world()).reset();
   node().destroy();
 }
 

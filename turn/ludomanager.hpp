@@ -31,8 +31,8 @@ class ludomanager : public eng::Script {
   eng::ClipRef forward, backward, win, katta;
   // Dice corners.
   eng::Vec3 bpos{0.f}, rpos{0.f}, gpos{0.f}, ypos{0.f}, opos{0.f}, vpos{0.f};
-  // The match manager of the current board scene; empty once that object is gone.
-  static eng::Ref<ludomanager> ludoinstance;
+  // The match manager of the current board scene of world w; empty once that object is gone.
+  static eng::Ref<ludomanager>& ludoinstance(eng::World& w);
   // Walking-home flag: a captured piece walks back to its yard. It follows the
   // count of send-home walks running: true while any of them runs.
   bool goback = false;

@@ -106,8 +106,8 @@ DrawList World::build_draw_list() const {
       for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(*it);
     }
   }
-  d.banner = ads_.banner_shown();
-  d.interstitial = ads_.showing();
+  d.banner = ads().banner_shown();
+  d.interstitial = ads().covers_screen();
   return d;
 }
 

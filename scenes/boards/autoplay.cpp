@@ -51,7 +51,7 @@ void Autoplay::each_frame() {
     --cooldown_;
     return;
   }
-  if (world().ads().showing()) {
+  if (world().ads().covers_screen()) {
     if (++advert_frames_ < kAdvertGlance) return;
     const eng::Rect2 close = eng::interstitial_close_rect(world().screen());
     tap_at((close.min + close.max) * 0.5f, eng::kInterstitialCloseName);
@@ -60,7 +60,7 @@ void Autoplay::each_frame() {
     return;
   }
   advert_frames_ = 0;
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(world()).get();
   if (!m) return;
   if (!board_.names(m) || !board_.get()) learn(*m);
   eng::Node* dn = dice_node_.get();

@@ -42,6 +42,7 @@ class Autoplay : public eng::Script {
   const std::deque<Tap>& recent_taps() const { return recent_; }
 
   void each_frame() override;
+  bool outside_game() const override { return true; }
 
  private:
   // What it looks at on the current board, found once per match manager.

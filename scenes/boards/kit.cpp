@@ -104,7 +104,7 @@ class FinishedHomeLook : public eng::Script {
   std::uint8_t home = 0;
   float scale = 0.8f;
   void each_frame() override {
-    ludomanager* m = ludomanager::ludoinstance.get();
+    ludomanager* m = ludomanager::ludoinstance(world()).get();
     if (!m) return;
     // Every frame: each piece's class is looked up once, its sprite root only when it applies.
     found_.resize(pieces.size());

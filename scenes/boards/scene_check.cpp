@@ -71,7 +71,7 @@ std::optional<BoardSet> board_set_of(const std::string& scene) {
 SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected) {
   SceneCheck out;
   Checker ck{out};
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(w).get();
   if (!m) {
     ck.fail("no match manager");
     return out;

@@ -38,7 +38,7 @@ class SeatsInPlay : public eng::Script {
       for (auto& ref : parts[static_cast<std::size_t>(c)])
         if (eng::Node* n = ref.get()) n->set_active(false);
     }
-    if (admob* a = admob::adinstance.get()) a->played = playing;
+    if (admob* a = admob::adinstance(world()).get()) a->played = playing;
     fit_tally_backing();
   }
 

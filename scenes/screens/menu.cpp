@@ -87,7 +87,7 @@ class MenuLook : public eng::Script {
 
  private:
   void refresh(bool force) {
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     std::string cs = a ? a->currentScene : std::string();
     if (!force && cs == last_) return;
     last_ = cs;

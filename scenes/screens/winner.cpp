@@ -25,7 +25,7 @@ class Standings : public eng::Script {
   std::array<eng::Ref<eng::Node>, kSlots> slots;
 
   void started() override {
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     if (!a) return;
     const auto& owin = a->owin;
     if (name) {
@@ -125,7 +125,7 @@ void build_winner(eng::World& w) {
   // Captures: the row colour took that many pieces of the column colour, net; a row and a
   // column for each colour that played in the last match (all six when none is known).
   std::vector<Colour> played(kAllColours.begin(), kAllColours.end());
-  if (admob* a = admob::adinstance.get(); a && !a->played.empty()) played = a->played;
+  if (admob* a = admob::adinstance(w).get(); a && !a->played.empty()) played = a->played;
   const int n = static_cast<int>(played.size());
   float table_top = top + 448;
   constexpr float kCellW = 64, kCellH = 38;

@@ -86,7 +86,7 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
 
   // A capture's walk home is heard while it lasts.
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(g.world).get();
   ASSERT_NE(m, nullptr);
   m->goback = true;
   g.world.run_frame(1.0 / 60, 0);
@@ -139,7 +139,7 @@ TEST(BoardExtras, EveryCornerOfASixColourBoardLightsItsOwnHalo) {
     g.world.settings().set(key::kPlayers, 6);
     g.load(name);
     ASSERT_EQ(g.world.scene_name(), name);
-    auto& m = *ludomanager::ludoinstance.get();
+    auto& m = *ludomanager::ludoinstance(g.world).get();
     eng::Node& dice = g.at("bd");
     // The cycle's order, back to blue: every corner after every other kind of corner.
     for (Colour c : {Colour::Orange, Colour::Green, Colour::Red, Colour::Violet, Colour::Yellow, Colour::Blue,

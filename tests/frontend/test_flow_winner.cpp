@@ -121,8 +121,8 @@ TEST(WinnerScreen, ReplayAndHomeShowTheInterstitialTheBackKeyDoesNot) {
       w.frame();
     }
     EXPECT_TRUE(w.node("loading").active_flag()) << r.press;
-    EXPECT_EQ(w.world.ads().counts().shows, r.shows) << r.press;
-    if (w.world.ads().showing()) w.world.ads().close_shown();
+    EXPECT_EQ(w.world.backend().local_ads().counts().shows, r.shows) << r.press;
+    if (w.world.backend().local_ads().showing()) w.world.backend().local_ads().close_shown();
     w.seconds(6);
     EXPECT_EQ(w.world.scene_name(), r.lands) << r.press;
   }

@@ -127,7 +127,7 @@ TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
   ludo::GameHooks hooks;
   ludo::register_scenes(w, hooks);
   w.random().reseed(1);
-  w.ads().load_seconds = 0.2f;
+  w.backend().local_ads().load_seconds = 0.2f;
   w.settings().set(ludo::key::kPlayers, 4);
   if (c.terms) w.settings().set(ludo::key::kTerms, 1);
   // The opening scene makes the persistent state and asks for the banner.

@@ -54,7 +54,7 @@ TEST(FrontSeatWinner, LoadsAreDirect) {
   r2.w.back_key();
   r2.frame();
   EXPECT_EQ(r2.w.scene_requests().back(), scene::kMenu);
-  EXPECT_EQ(r2.w.ads().counts().shows, 0);
+  EXPECT_EQ(r2.w.backend().local_ads().counts().shows, 0);
 }
 
 }  // namespace

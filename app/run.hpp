@@ -31,10 +31,9 @@ inline constexpr const char* kError = "error";    // the program could not run (
 void catch_stop_signals();
 // The signal that asked the run to stop, or 0.
 int stop_signal();
-void clear_stop_signal();
 
 struct RunResult {
-  int exit_code = 0;
+  int exit_code = exit_status::kOk;
   std::string reason;
   std::uint64_t frames = 0;
   double sim_seconds = 0;

@@ -57,7 +57,6 @@ class Piece4 : public PieceBase {
   bool countdown_running() const { return jinkle; }
   std::uint8_t countdown() const { return jinklebt; }
   bool sparkles_played() const { return sparklesupport; }
-  bool win_played() const { return am_home; }
   bool search_pending() const { return stopforloop; }
   eng::Vec3 yard_position() const { return myinipos; }
   bool ended_match() const { return match_over_; }

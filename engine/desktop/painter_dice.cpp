@@ -60,14 +60,11 @@ const std::vector<Vec2>& pip_layout(int value) {
 // The dice is painted with cairo for smooth edges, then drawn as one picture, kept while
 // nothing that places or colours it changes.
 void Painter::Impl::draw_dice(const DrawList::Dice& d) {
-  DiceKey key{};
-  std::size_t k = 0;
-  for (int col = 0; col < 4; ++col)
-    for (int row = 0; row < 4; ++row) key[k++] = d.world[col][row];
-  for (float v : {d.edge, d.body.r, d.body.g, d.body.b, d.body.a, d.pips.r, d.pips.g, d.pips.b, d.pips.a, ppu,
-                  box.origin.x, box.origin.y, box.scale, box.screen.x, box.screen.y, list->camera.x, list->camera.y,
-                  list->half_height, list->screen.x})
-    key[k++] = v;
+  const DiceKey key = float_key<std::tuple_size_v<DiceKey>>(
+      floats_of(d.world),
+      std::array{d.edge, d.body.r, d.body.g, d.body.b, d.body.a, d.pips.r, d.pips.g, d.pips.b, d.pips.a, ppu,
+                 box.origin.x, box.origin.y, box.scale, box.screen.x, box.screen.y, list->camera.x, list->camera.y,
+                 list->half_height, list->screen.x});
   DiceShot* shot = nullptr;
   for (DiceShot& ds : dice_shots)
     if (ds.key == key) shot = &ds;

@@ -40,22 +40,19 @@ std::vector<DrawList::Item> Painter::Impl::world_order() const {
 Painter::Impl::ItemKey Painter::Impl::key_of(const DrawList::Item& it) const {
   const DrawList& d = *list;
   ItemKey k;
-  auto put = [&](const Mat4& m, std::initializer_list<float> more) {
-    std::size_t i = 0;
-    for (int c = 0; c < 4; ++c)
-      for (int rr = 0; rr < 4; ++rr) k.v[i++] = m[c][rr];
-    for (float f : more) k.v[i++] = f;
-  };
+  constexpr std::size_t kLength = std::tuple_size_v<decltype(k.v)>;
   auto ok = [](int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; };
   if (it.kind == DrawList::Item::SpriteItem && ok(it.index, d.sprites.size())) {
     const auto& q = d.sprites[it.index];
     k.kind = 0;
     k.image = q.image;
-    put(q.world, {q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+    k.v = float_key<kLength, Pad::Rest>(floats_of(q.world),
+                                        std::array{q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
   } else if (it.kind == DrawList::Item::DiceItem && ok(it.index, d.dice.size())) {
     const auto& q = d.dice[it.index];
     k.kind = 1;
-    put(q.world, {q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
+    k.v = float_key<kLength, Pad::Rest>(
+        floats_of(q.world), std::array{q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
   }
   return k;
 }
@@ -118,9 +115,10 @@ void Painter::Impl::paint(const DrawList& d, const Letterbox& lb) {
   std::vector<ItemKey> items;
   items.reserve(order.size());
   for (const DrawList::Item& it : order) items.push_back(key_of(it));
-  FrameKey fk{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
-              box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
-              d.background.r, d.background.g, d.background.b};
+  const FrameKey fk = float_key<std::tuple_size_v<FrameKey>>(
+      std::array{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
+                 box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
+                 d.background.r, d.background.g, d.background.b});
   // The leading items that are as they were in the last frame.
   std::size_t same = 0;
   if (fk == last_frame)

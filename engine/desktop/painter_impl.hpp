@@ -28,6 +28,24 @@ inline Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01f(v) *
 inline SDL_Color sdl(Colour c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 inline bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// A cache key of N floats made of its parts in order. The parts' sizes are checked when
+// compiled: they fill the key exactly, or (Pad::Rest) leave its end zero.
+enum class Pad { None, Rest };
+template <std::size_t N, Pad pad = Pad::None, std::size_t... M>
+std::array<float, N> float_key(const std::array<float, M>&... parts) {
+  static_assert(pad == Pad::Rest ? (M + ...) <= N : (M + ...) == N, "the parts do not fill the key");
+  std::array<float, N> key{};
+  std::size_t i = 0;
+  ((std::copy(parts.begin(), parts.end(), key.begin() + static_cast<std::ptrdiff_t>(i)), i += M), ...);
+  return key;
+}
+inline std::array<float, 16> floats_of(const Mat4& m) {
+  std::array<float, 16> out{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[static_cast<std::size_t>(c * 4 + r)] = m[c][r];
+  return out;
+}
+
 struct Tex {
   SDL_Texture* t = nullptr;
   int w = 0, h = 0;

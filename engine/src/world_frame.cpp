@@ -83,7 +83,6 @@ void World::run_frame(double dt, int steps) {
   clock_.frame_++;
   clock_.dt_ = static_cast<float>(dt * clock_.scale_);
   clock_.time_ += dt * clock_.scale_;
-  clock_.unscaled_ += dt;
   keys_.back_ = false;
   keys_.claimed_ = false;
 

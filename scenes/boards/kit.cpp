@@ -431,11 +431,6 @@ void BoardKit::safe_mark(Vec2 at, float size) {
   picture("safe", "safe_star", at, Vec2(size), rgb(0x5c6673), order::kMark);
 }
 
-void BoardKit::start_mark(ludo::Colour c, Vec2 at, Vec2 dir, float size) {
-  float deg = std::atan2(dir.y, dir.x) * 57.29578f;
-  picture("start " + letters(c), "start_arrow", at, Vec2(size), look(c).dark, order::kMark, deg);
-}
-
 void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
   Colour t = look(c).dark;
   t.a = alpha;

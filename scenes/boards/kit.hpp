@@ -127,9 +127,8 @@ class BoardKit {
   // A yard: a tinted field with four wells at the pieces' spots.
   void yard(Colour c, eng::Vec2 centre, float size, const std::array<eng::Vec2, 4>& spots, float well);
 
-  // Marks on the board: the safe star, the start arrow pointing along `dir`, a colour's shape.
+  // Marks on the board: the safe star, a colour's shape.
   void safe_mark(eng::Vec2 at, float size);
-  void start_mark(Colour c, eng::Vec2 at, eng::Vec2 dir, float size);
   void shape_mark(Colour c, eng::Vec2 at, float size, float alpha = 0.5f);
 
   // Interface parts, in interface units (lower-left corner `lo`); call after dice() exists,

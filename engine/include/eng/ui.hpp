@@ -20,9 +20,6 @@ inline constexpr Vec2 kUiReference{540.f, 960.f};
 float ui_scale(Vec2 screen);
 // The screen in interface units.
 Vec2 ui_size(Vec2 screen);
-// A screen point (pixels) in interface units from the canvas's lower-left corner, and back.
-Vec2 ui_point(Vec2 screen, Vec2 px);
-Vec2 ui_to_screen(Vec2 screen, Vec2 units);
 
 class Canvas : public Feature {
  public:

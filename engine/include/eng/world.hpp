@@ -68,7 +68,6 @@ class World {
   // Builds a scene at once, before the first frame (its notices run in the next frame).
   bool open_scene(const std::string& name);
   const std::string& scene_name() const { return scene_; }
-  const std::string& pending_scene() const { return pending_; }
   const std::vector<std::string>& scenes_loaded() const { return loaded_; }
   const std::vector<std::string>& scene_requests() const { return requests_; }
   void keep_across_scenes(Node& root);

@@ -62,6 +62,7 @@ inline constexpr const char* kF = "f";
 
 // Scene names.
 namespace scene {
+inline constexpr const char* kSplash = "splash";
 inline constexpr const char* kMenu = "menu";
 inline constexpr const char* kWinner = "ludowin";
 inline constexpr const char* kBoard2 = "ludo";

@@ -28,7 +28,7 @@ eng::Colour winr::winner_colour(Colour c) const {
 }
 
 void winr::started() {
-  admob* a = admob::find(world(), no_admob_reported_, "winr");
+  admob* a = admob::find(world(), refs_, "winr");
   if (!a) return;
   // The first finisher; an empty list (a quick-mode win) keeps the scene's look.
   if (!a->owin.empty())
@@ -48,7 +48,7 @@ void winr::started() {
 }
 
 void winr::refreshkilldata2() {
-  admob* a = admob::find(world(), no_admob_reported_, "winr");
+  admob* a = admob::find(world(), refs_, "winr");
   if (!a) return;
   // Rows b, r, g, y, o, v; within a row the other colours in that order.
   for (Colour x : kAllColours)
@@ -62,12 +62,12 @@ void winr::refreshkilldata2() {
 
 void winr::leave(const std::string& s, bool advert) {
   if (advert)
-    if (admob* a = admob::find(world(), no_admob_reported_, "winr")) a->showii();
+    if (admob* a = admob::find(world(), refs_, "winr")) a->showii();
   start_loading(*this, loadingPanl.get(), s);
 }
 
 void winr::Reloadra() {
-  if (admob* a = admob::find(world(), no_admob_reported_, "winr")) leave(a->currentScene, true);
+  if (admob* a = admob::find(world(), refs_, "winr")) leave(a->currentScene, true);
 }
 
 void winr::homera() { leave(scene::kMenu, true); }

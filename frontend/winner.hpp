@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/types.hpp"
+#include "common/missing_refs.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
 #include "eng/math.hpp"
@@ -47,7 +48,7 @@ class winr : public eng::Script {
 
  private:
   void leave(const std::string& scene, bool advert);
-  bool no_admob_reported_ = false;
+  MissingRefs refs_;
 };
 
 // Spins its object clockwise, 2.5 degrees a frame.

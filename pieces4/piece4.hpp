@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/missing_refs.hpp"
 #include "eng/handle.hpp"
 #include "eng/routine.hpp"
 #include "eng/touch.hpp"
@@ -135,10 +136,7 @@ class Piece4 : public PieceBase {
 
  private:
   const PieceRow* row_;
-  bool no_manager_reported_ = false;
-  bool no_admob_reported_ = false;
-  bool no_dice_reported_ = false;
-  bool tree_reported_ = false;
+  MissingRefs refs_;
 };
 
 // Attaches the piece class of set s and colour c to a piece object; null when

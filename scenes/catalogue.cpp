@@ -18,7 +18,7 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   kit::add_board_scene(w, scene::kBoardGol6, boards6::build_ludogol);
   kit::add_board_scene(w, scene::kBoardSnake, boards6::build_snk);
   // The main road: the opening scene, which makes the persistent state, the menu, the winner screen.
-  w.add_scene(screens::kSplash, screens::build_splash);
+  w.add_scene(scene::kSplash, screens::build_splash);
   // Every other screen opened first makes the state as the opening scene does.
   auto screen = [&w](const std::string& name, void (*build)(eng::World&)) {
     add_scene_after_state(w, name, scene::kBoard2, build);
@@ -45,6 +45,6 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   };
 }
 
-const char* opening_scene() { return screens::kSplash; }
+const char* opening_scene() { return scene::kSplash; }
 
 }  // namespace ludo

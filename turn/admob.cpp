@@ -74,12 +74,9 @@ void admob::destroying() {
   if (adinstance(world()).names(this)) adinstance(world()).reset();
 }
 
-admob* admob::find(eng::World& w, bool& reported, const char* who) {
+admob* admob::find(eng::World& w, MissingRefs& refs, const char* who) {
   if (admob* a = adinstance(w).get()) return a;
-  if (!reported) {
-    reported = true;
-    w.report_error(std::string("scene (") + who + ")", "no persistent state object");
-  }
+  refs.report_once(w, "persistent state", std::string("scene (") + who + ")", "no persistent state object");
   return nullptr;
 }
 
@@ -126,25 +123,14 @@ void admob::zero_scores() {
 
 std::string persistent_json(const admob* a) {
   if (!a) return "null";
-  std::string out = "{\"currentScene\": " + json_string(a->currentScene);
-  out += ", \"vsone\": ";
-  out += a->vsone ? "true" : "false";
-  out += ", \"owin\": [";
-  for (std::size_t i = 0; i < a->owin.size(); ++i) {
-    if (i) out += ", ";
-    out += std::to_string(a->owin[i]);
-  }
-  out += "], \"kills\": {";
-  bool first = true;
-  for (auto& s : admob::score_names()) {
-    if (!first) out += ", ";
-    first = false;
-    out += "\"";
-    out += s.name;
-    out += "\": " + std::to_string(*a->score(s.capturer, s.captured));
-  }
-  out += "}}";
-  return out;
+  JsonWriter j(JsonWriter::Style::Spaced);
+  j.begin_object().key("currentScene").text(a->currentScene).key("vsone").boolean(a->vsone);
+  j.key("owin").begin_array();
+  for (std::uint8_t c : a->owin) j.number(c);
+  j.end_array().key("kills").begin_object();
+  for (auto& s : admob::score_names()) j.key(s.name).number(*a->score(s.capturer, s.captured));
+  j.end_object().end_object();
+  return j.str();
 }
 
 }  // namespace ludo

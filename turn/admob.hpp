@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/missing_refs.hpp"
 #include "common/types.hpp"
 #include "eng/ads.hpp"
 #include "eng/feature.hpp"
@@ -74,8 +75,8 @@ class admob : public eng::Script {
   };
   static const std::vector<ScoreName>& score_names();
 
-  // The live instance, or null after logging a scene error (once per flag) naming `who`.
-  static admob* find(eng::World& w, bool& reported, const char* who);
+  // The live instance, or null after logging a scene error (once for `refs`) naming `who`.
+  static admob* find(eng::World& w, MissingRefs& refs, const char* who);
 
  private:
   eng::AdService& ads();

@@ -8,12 +8,9 @@ namespace ludo {
 
 eng::Ref<ludomanager>& ludomanager::ludoinstance(eng::World& w) { return w.local<eng::Ref<ludomanager>>(); }
 
-ludomanager* ludomanager::find(eng::World& w, bool& reported, const char* who) {
+ludomanager* ludomanager::find(eng::World& w, MissingRefs& refs, const char* who) {
   if (ludomanager* m = ludoinstance(w).get()) return m;
-  if (!reported) {
-    reported = true;
-    w.report_error(std::string("scene (") + who + ")", "no match manager");
-  }
+  refs.report_once(w, "match manager", std::string("scene (") + who + ")", "no match manager");
   return nullptr;
 }
 
@@ -66,7 +63,7 @@ std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const 
 // ---------------------------------------------------------------- lifecycle
 
 void ludomanager::created() {
-  admob* a = admob::find(world(), no_admob_reported_, "match manager");
+  admob* a = admob::find(world(), refs_, "match manager");
   if (a) a->owin.clear();
   ludoinstance(world()) = this;
   if (a) vsone = a->vsone;
@@ -75,7 +72,7 @@ void ludomanager::created() {
 void ludomanager::started() {
   eng::Node* dice = bd.get();
   bdcol = dice ? dice->find<eng::BoxArea>() : nullptr;
-  if (admob* a = admob::find(world(), no_admob_reported_, "match manager")) {
+  if (admob* a = admob::find(world(), refs_, "match manager")) {
     a->zero_scores();
     a->owin.clear();
   }
@@ -154,7 +151,7 @@ void ludomanager::damdam(const std::string& s) { hand_over(kCycle6, s); }
 // ---------------------------------------------------------------- kill tally
 
 void ludomanager::refreshkilldata() {
-  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  admob* a = admob::find(world(), refs_, "kill tally");
   if (!a) return;
   using C = Colour;
   static constexpr C four[] = {C::Blue, C::Red, C::Green, C::Yellow};
@@ -166,7 +163,7 @@ void ludomanager::refreshkilldata() {
 }
 
 void ludomanager::refreshkilldata2() {
-  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  admob* a = admob::find(world(), refs_, "kill tally");
   if (!a) return;
   // Texts in their declaration order: rows b, r, g, y, o, v, columns b, r, g, y, o, v.
   for (Colour x : kAllColours)

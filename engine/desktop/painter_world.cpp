@@ -4,15 +4,6 @@
 
 namespace eng {
 
-namespace {
-
-Colour mix(Colour a, Colour b, float t) {
-  t = clamp01f(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
-
 void Painter::Impl::draw_sprite(const DrawList::Sprite& s) {
   Vec2 h = s.size * 0.5f;
   Vec3 local[4] = {{-h.x, h.y, 0}, {h.x, h.y, 0}, {h.x, -h.y, 0}, {-h.x, -h.y, 0}};
@@ -122,7 +113,7 @@ void Painter::Impl::draw_trail(const DrawList::Trail& t) {
     float len = glm::length(d);
     if (len > 1e-3f) normal = Vec2(-d.y, d.x) / len;
     float age = i < t.age.size() ? t.age[i] : 0.f;
-    SDL_Color col = sdl(mix(t.start, t.end, age));
+    SDL_Color col = sdl(blend(t.start, t.end, clamp01f(age)));
     Vec2 a = p[i] + normal * half, b = p[i] - normal * half;
     v.push_back({{a.x, a.y}, col, {0.5f, 0.f}});
     v.push_back({{b.x, b.y}, col, {0.5f, 1.f}});

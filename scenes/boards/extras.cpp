@@ -80,7 +80,7 @@ class AtCorners : public eng::Script {
   std::vector<Item> items;
   void started() override {
     set_enabled(false);  // once only
-    ludomanager* m = ludomanager::find(world(), reported_, "corner placement");
+    ludomanager* m = ludomanager::find(world(), refs_, "corner placement");
     if (!m) return;
     for (Item& it : items) {
       eng::Node* n = it.node.get();
@@ -92,7 +92,7 @@ class AtCorners : public eng::Script {
   }
 
  private:
-  bool reported_ = false;
+  MissingRefs refs_;
 };
 
 // Shows `target` exactly while a captured piece walks home.
@@ -101,12 +101,12 @@ class WhileWalkingHome : public eng::Script {
   const char* kind() const override { return "walk-home show"; }
   eng::Ref<eng::Node> target;
   void each_frame() override {
-    ludomanager* m = ludomanager::find(world(), reported_, "walk-home show");
+    ludomanager* m = ludomanager::find(world(), refs_, "walk-home show");
     if (eng::Node* t = target.get(); m && t && t->active_flag() != m->goback) t->set_active(m->goback);
   }
 
  private:
-  bool reported_ = false;
+  MissingRefs refs_;
 };
 
 eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, const char* image, Vec2 size,

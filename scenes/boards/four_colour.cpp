@@ -84,7 +84,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
     switch (st) {
       case Style::Plain: n = &k.square(name, at, plan.square, white(), "square", deg); break;
       case Style::Start: n = &k.square(name, at, plan.square, lk.main, "square", deg); break;
-      case Style::Column: n = &k.square(name, at, plan.square, kit::mix(lk.main, white(), 0.25f), "square", deg); break;
+      case Style::Column: n = &k.square(name, at, plan.square, eng::blend(lk.main, white(), 0.25f), "square", deg); break;
       case Style::Gate: n = &k.square(name, at, plan.square * 0.9f, lk.light, "well"); break;
       case Style::Home:
       case Style::Hidden: n = &k.square(name, at, plan.square, white(), ""); break;
@@ -315,7 +315,7 @@ void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float ce
     const auto& lk = look(kTurned[q]);
     Vec2 c = turn_cw({0, -edge}, q);
     Vec2 size = n == 5 ? Vec2(cell * 4.3f, cell * 0.9f) : Vec2(cell * 4.6f, cell * 0.98f);
-    k.picture("yard " + std::string(letter(kTurned[q])), "player_panel", c, size, kit::mix(lk.main, white(), 0.15f),
+    k.picture("yard " + std::string(letter(kTurned[q])), "player_panel", c, size, eng::blend(lk.main, white(), 0.15f),
               kit::order::kArea, -90.f * float(q));
     for (int i = 0; i < 4; ++i)
       k.picture("yard well", "well", turn_cw(spots[static_cast<std::size_t>(i)], q), Vec2(cell * 0.8f), lk.light,

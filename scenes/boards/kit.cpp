@@ -194,10 +194,6 @@ const ColourLook& look(ludo::Colour c) {
   return looks[static_cast<int>(c)];
 }
 
-Colour mix(Colour a, Colour b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 eng::Vec3 dice_corner(const std::string& scene, ludo::Colour c) {
   const int i = static_cast<int>(c);  // b r g y o v
   static const Vec3 ring6[6] = {{0, -0.35f, -5}, {0, 0.35f, -5},       {-0.35f, 0.15f, -5},
@@ -370,7 +366,7 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
   z1.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.92f), base + 1).set_colour(lk.main);
   auto& trail = w_->make("trail", &z1);
   auto& tv = trail.add<eng::TrailView>();
-  tv.start_colour = mix(lk.light, lk.main, 0.3f);
+  tv.start_colour = eng::blend(lk.light, lk.main, 0.3f);
   tv.end_colour = {lk.main.r, lk.main.g, lk.main.b, 0};
   tv.width = sz * design_.piece_scale * design_.root_scale * 0.35f;
   tv.lifetime = 0.35f;
@@ -420,7 +416,7 @@ void BoardKit::yard(ludo::Colour c, Vec2 centre, float size, const std::array<Ve
   const ColourLook& lk = look(c);
   std::string l = letters(c);
   picture("yard " + l, "yard", centre, Vec2(size), lk.main, order::kArea);
-  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), mix(lk.light, Colour{1, 1, 1, 1}, 0.3f),
+  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), eng::blend(lk.light, Colour{1, 1, 1, 1}, 0.3f),
           order::kArea + 1);
   for (int i = 0; i < 4; ++i)
     picture("yard well " + l + std::to_string(i + 1), "well", spots[static_cast<std::size_t>(i)], Vec2(well),
@@ -444,7 +440,7 @@ void BoardKit::make_dice() {
   d.set_local_scale(ctl.traits().rest_scale);
   d.add<eng::DiceMesh>().faces = dice_faces();
   d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
-  ctl.bbb = 0;
+  ctl.force_rolls(0);
   dice_ = &ctl;
   mgr_->bd = &d;
   b_.dice = &d;
@@ -570,7 +566,7 @@ void BoardKit::make_panels() {
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Narrow enough that the two panels of a row leave a gap in the middle.
     picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {kPanelWidth, 0.9f},
-            mix(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
+            eng::blend(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
     picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
             order::kPanel + 1);
@@ -613,7 +609,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
     Vec3 at = p.empty() ? Vec3(0) : p.back()->position();
     sp.set_position({at.x, at.y, -1});
     auto& fx = sp.add<eng::SparkEffect>();
-    fx.colour = mix(look(c).main, Colour{1, 1, 1, 1}, 0.35f);
+    fx.colour = eng::blend(look(c).main, Colour{1, 1, 1, 1}, 0.35f);
     fx.count = 28;
     fx.size = 0.07f;
     by_colour(c, mgr_->bps, mgr_->rps, mgr_->gps, mgr_->yps, mgr_->yps, mgr_->yps) = &fx;

@@ -56,7 +56,6 @@ struct ColourLook {
   const char* shape;  // sprite name: "mark_circle", "mark_diamond", ...
 };
 const ColourLook& look(Colour c);
-eng::Colour mix(eng::Colour a, eng::Colour b, float t);
 
 // The dice corner of colour c on a scene of that name, as the match manager sets it.
 eng::Vec3 dice_corner(const std::string& scene, Colour c);

@@ -21,8 +21,10 @@ eng::Colour colour_of(Colour c) {
   return {1, 1, 1, 1};
 }
 
-eng::Colour mix(eng::Colour a, eng::Colour b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+eng::Colour mix_keep_alpha(eng::Colour a, eng::Colour b, float t) {
+  eng::Colour c = eng::blend(a, b, t);
+  c.a = a.a;
+  return c;
 }
 
 Rect at(eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) {
@@ -199,14 +201,14 @@ void ButtonLook::apply() {
   float scale = 1.f;
   switch (s) {
     case State::Normal: break;
-    case State::Hover: c = mix(face, {1, 1, 1, 1}, 0.18f); scale = 1.03f; break;
-    case State::Pressed: c = mix(face, {0, 0, 0, 1}, 0.22f); scale = 0.95f; break;
-    case State::Selected: c = mix(face, {1, 1, 1, 1}, 0.1f); break;
-    case State::Off: c = mix(face, tone::kShade, 0.72f); break;
+    case State::Hover: c = mix_keep_alpha(face, {1, 1, 1, 1}, 0.18f); scale = 1.03f; break;
+    case State::Pressed: c = mix_keep_alpha(face, {0, 0, 0, 1}, 0.22f); scale = 0.95f; break;
+    case State::Selected: c = mix_keep_alpha(face, {1, 1, 1, 1}, 0.1f); break;
+    case State::Off: c = mix_keep_alpha(face, tone::kShade, 0.72f); break;
   }
-  if (flash_ > 0) c = mix(c, {1, 1, 1, 1}, flash_ * 2.f);
+  if (flash_ > 0) c = mix_keep_alpha(c, {1, 1, 1, 1}, flash_ * 2.f);
   if (auto* pic = picture_) pic->set_colour(c);
-  if (auto* l = label_) l->set_colour(s == State::Off ? mix(text_, tone::kShade, 0.72f) : text_);
+  if (auto* l = label_) l->set_colour(s == State::Off ? mix_keep_alpha(text_, tone::kShade, 0.72f) : text_);
   node().set_local_scale(scale);
 }
 

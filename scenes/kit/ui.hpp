@@ -32,7 +32,7 @@ inline constexpr eng::Colour kQuiet{0.3f, 0.35f, 0.47f, 1};
 
 // The game's colour for a player colour, for buttons and markers.
 eng::Colour colour_of(Colour c);
-eng::Colour mix(eng::Colour a, eng::Colour b, float t);  // t = 0: a, t = 1: b; alpha from a
+eng::Colour mix_keep_alpha(eng::Colour a, eng::Colour b, float t);  // colour from a (t = 0) to b (t = 1); alpha a's
 
 // Where an element sits in its parent.
 struct Rect {

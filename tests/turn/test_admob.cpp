@@ -204,9 +204,9 @@ TEST(AdmobInstance, HandleClearsWhenTheObjectGoesAndReadersLogOnce) {
   b.world.find("persistent")->destroy();
   b.frames(1);
   EXPECT_FALSE(admob::adinstance(b.world));
-  bool reported = false;
-  EXPECT_EQ(admob::find(b.world, reported, "test"), nullptr);
-  EXPECT_EQ(admob::find(b.world, reported, "test"), nullptr);
+  ludo::MissingRefs refs;
+  EXPECT_EQ(admob::find(b.world, refs, "test"), nullptr);
+  EXPECT_EQ(admob::find(b.world, refs, "test"), nullptr);
   EXPECT_EQ(b.world.errors().size(), 1u);
 }
 

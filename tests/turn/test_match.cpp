@@ -288,8 +288,8 @@ TEST(MatchLifecycle, InstancesBelongToTheirWorld) {
   // A world without a board finds no match manager, whatever another world holds.
   eng::HeadlessBackend backend;
   eng::World bare(backend);
-  bool reported = false;
-  EXPECT_EQ(ludomanager::find(bare, reported, "test"), nullptr);
+  ludo::MissingRefs refs;
+  EXPECT_EQ(ludomanager::find(bare, refs, "test"), nullptr);
   EXPECT_EQ(bare.errors().size(), 1u);
   one.mgr().node().destroy();
   one.frame(1);

@@ -17,6 +17,10 @@ struct Colour {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Colour&, const Colour&) = default;
 };
+// Every channel, alpha too, from a (t = 0) to b (t = 1).
+inline Colour blend(Colour a, Colour b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 // Euler angles in degrees, applied z first, then x, then y (R = Ry * Rx * Rz).
 Quat euler_deg(Vec3 deg);

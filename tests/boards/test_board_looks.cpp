@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/draw_list.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "harness.hpp"
@@ -27,6 +28,26 @@ using eng::Vec2;
 using eng::Vec3;
 using ludo::Colour;
 
+// The path hints drawn in this frame, by the hint objects whose pictures are in the drawn list.
+std::vector<std::string> drawn_hints(boardfx::Game& g) {
+  std::vector<std::string> out;
+  const eng::DrawList d = g.world.build_draw_list();
+  for (const char* name : {"hint blue", "hint red", "hint yellow"}) {
+    eng::Node* h = g.world.find(name);
+    if (!h) continue;
+    const eng::Colour tint = h->find<eng::SpriteView>()->colour();
+    for (const auto& item : d.order)
+      if (item.kind == eng::DrawList::Item::SpriteItem) {
+        const auto& s = d.sprites[static_cast<std::size_t>(item.index)];
+        if (s.image == "twinkle" && s.colour.r == tint.r && s.colour.g == tint.g && s.colour.b == tint.b) {
+          out.push_back(name);
+          break;
+        }
+      }
+  }
+  return out;
+}
+
 // A colour that does not play has no path hint; one that plays keeps its own.
 TEST(BoardHints, OnlyColoursInPlayShowAHint) {
   struct Case {
@@ -39,13 +60,46 @@ TEST(BoardHints, OnlyColoursInPlayShowAHint) {
       g.open(scene, c.players);
       g.start();
       g.frame();
-      eng::Node* yellow = g.world.find("hint yellow");
-      eng::Node* red = g.world.find("hint red");
-      ASSERT_NE(yellow, nullptr) << scene;
-      ASSERT_NE(red, nullptr) << scene;
-      EXPECT_EQ(yellow->active_flag(), c.yellow) << scene << " at " << c.players;
-      EXPECT_EQ(yellow->active_flag(), g.world.find("y4")->active_flag()) << scene;
-      EXPECT_TRUE(red->active_flag()) << scene;
+      ASSERT_NE(g.world.find("hint yellow"), nullptr) << scene;
+      ASSERT_NE(g.world.find("hint red"), nullptr) << scene;
+      auto shown = drawn_hints(g);
+      auto has = [&](const char* n) { return std::find(shown.begin(), shown.end(), n) != shown.end(); };
+      EXPECT_EQ(has("hint yellow"), c.yellow) << scene << " at " << c.players;
+      EXPECT_EQ(has("hint yellow"), g.world.find("y4")->active_flag()) << scene;
+      EXPECT_TRUE(has("hint red")) << scene;
+    }
+}
+
+// Hints cycles the hints through three states: all of them, all but blue's (the group's first),
+// none; then all again. A colour that does not play shows no hint in any state.
+TEST(BoardHints, HintsButtonCyclesThroughThreeStates) {
+  using V = std::vector<std::string>;
+  struct Case {
+    int players;
+    V all;  // the hints of the colours in play
+  };
+  for (const char* scene : boardfx::kBoards)
+    for (const Case& c : {Case{4, {"hint blue", "hint red", "hint yellow"}}, Case{2, {"hint blue", "hint red"}}}) {
+      boardfx::Game g;
+      g.open(scene, c.players);
+      g.start();
+      g.frame();
+      eng::Node* button = g.world.find("hints button");
+      ASSERT_NE(button, nullptr) << scene;
+      const V without_blue(c.all.begin() + 1, c.all.end());
+      const V cycle[] = {c.all, without_blue, V{}, c.all, without_blue, V{}, c.all};
+      for (int press = 0; press < 7; ++press) {
+        if (press > 0) {
+          auto px = g.world.screen_point_of(*button);
+          ASSERT_TRUE(px.has_value()) << scene;
+          g.world.press(*px);
+          g.frame();
+          g.world.release(*px);
+        }
+        // The state lasts: it holds over many frames, not only the one after the press.
+        for (int i = 0; i < 30; ++i) g.frame();
+        EXPECT_EQ(drawn_hints(g), cycle[press]) << scene << " at " << c.players << " after " << press << " presses";
+      }
     }
 }
 

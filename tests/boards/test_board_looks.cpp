@@ -165,3 +165,28 @@ TEST(BoardHomes, FinishedColoursRestApartOnTheSharedHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every progress label reads 0% before any move, in both modes: a computer colour's parked
+// pieces are no progress.
+TEST(BoardProgress, StartsAtZeroInBothModes) {
+  for (const char* scene : {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s,
+                            ludo::scene::kBoard2sh, ludo::scene::kBoard2gol, ludo::scene::kBoardGol6})
+    for (bool vs : {false, true}) {
+      boardfx::Game g;
+      g.open(scene, std::string(scene) == ludo::scene::kBoardGol6 ? 6 : 4, vs);
+      g.start();
+      for (int i = 0; i < 3; ++i) g.frame();
+      int seen = 0;
+      for (const char* name : {"bp", "rp", "gp", "yp", "op", "vp"})
+        if (eng::Node* n = g.world.find(name); n && n->is_active())
+          if (auto* l = n->find<eng::UiLabel>()) {
+            ++seen;
+            EXPECT_EQ(l->text(), "0%") << scene << (vs ? " versus " : " pass ") << name;
+          }
+      EXPECT_GE(seen, 4) << scene;
+    }
+}
+
+}  // namespace

@@ -11,7 +11,7 @@
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
 //   - on the six-colour boards, the seat hider (`ludogolHider`) takes away the progress labels and
 //     auto-roll switches of the colours that do not play at the player count the board was opened with;
-//   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
+//   - sound objects: a chime (`stairs`) on the start squares (on "snk" on the squares its scene names), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
 #include <cmath>
@@ -394,7 +394,7 @@ void piece_feet(BoardBuild& b, const std::vector<eng::Node*>& chimes) {
 void sound_objects(BoardBuild& b) {
   eng::World& w = *b.world;
   auto clip = chime();
-  // A chime at the foot of each ladder drawn on "snk"; elsewhere where each colour's path begins.
+  // On "snk" a chime on each of the squares its scene data names; elsewhere where each colour's path begins.
   std::vector<eng::Node*> spots;
   if (b.scene == scene::kBoardSnake) {
     const auto& track = b.paths[idx(Colour::Blue)];

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,46 @@ TEST(BoardProgress, StartsAtZeroInBothModes) {
           }
       EXPECT_GE(seen, 4) << scene;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_asset(const std::string& name) {
+  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/assets/sprites/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// No rule of the snake board makes a piece jump: its pictures, light and dark, draw the
+// numbered track with no ladder rails (lines) and no snake bodies (curved paths).
+TEST(SnakeBoard, PicturesDrawNoLaddersOrSnakes) {
+  for (const char* name : {"board_snk.svg", "board_snk_dark.svg"}) {
+    const std::string svg = read_asset(name);
+    ASSERT_NE(svg.find("<text"), std::string::npos) << name << " is the numbered track";
+    EXPECT_EQ(svg.find("<line "), std::string::npos) << name;
+    EXPECT_EQ(std::regex_search(svg, std::regex("<path d=\"M[^\"]*Q")), false) << name;
+  }
+}
+
+// The seat boxes above the snake board are those of the colours in play.
+TEST(SnakeBoard, SeatBoxesOnlyForColoursInPlay) {
+  for (int players : {2, 3, 4, 5, 6}) {
+    boardfx::Game g;
+    g.open(ludo::scene::kBoardSnake, players);
+    g.start();
+    g.frame();
+    int drawn = 0;
+    for (Colour c : ludo::kAllColours) {
+      eng::Node* box = g.world.find("seat box " + std::string(ludo::letter(c)));
+      ASSERT_NE(box, nullptr) << ludo::letter(c);
+      EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << players << " " << ludo::letter(c);
+      drawn += box->is_active();
+    }
+    EXPECT_EQ(drawn, players);
+  }
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ void remove_stale_temporaries(const std::filesystem::path& folder, std::string_v
   ::closedir(dir);
   for (const std::string& name : candidates) {
     std::filesystem::path p = folder / name;
+    struct stat first{}, held{}, now{};
+    if (::lstat(p.c_str(), &first) != 0 || !S_ISREG(first.st_mode)) continue;  // a device is never opened
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0) continue;
-    struct stat held{}, now{};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::lstat(p.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
       ::unlink(p.c_str());

@@ -20,10 +20,11 @@
 #include "eng/desktop/audio_out.hpp"
 #include "eng/desktop/letterbox.hpp"
 #include "eng/desktop/painter.hpp"
+#include "eng/desktop/resources.hpp"
 #include "eng/world.hpp"
 
-#ifndef LUDO_ASSETS_DIR
-#define LUDO_ASSETS_DIR "assets"
+#ifndef LUDO_ART_FROM_PROGRAM
+#define LUDO_ART_FROM_PROGRAM "../share/ludo/assets"
 #endif
 
 extern char** environ;
@@ -95,9 +96,9 @@ struct DesktopBackend::Impl {
   bool minimised = false;
   std::vector<pid_t> children;
 
-  explicit Impl(DesktopOptions o) : opt(std::move(o)) {
-    if (opt.assets_dir.empty()) opt.assets_dir = LUDO_ASSETS_DIR;
-  }
+  FontFiles fonts;
+
+  explicit Impl(DesktopOptions o) : opt(std::move(o)) {}
 
   ~Impl() {
     keep_libraries_loaded();
@@ -117,6 +118,9 @@ struct DesktopBackend::Impl {
   void open() {
     if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
       throw std::invalid_argument("desktop: bad screen size");
+    // What is missing is told before any window opens.
+    if (opt.assets_dir.empty()) opt.assets_dir = find_art(opt.art_variable.c_str(), LUDO_ART_FROM_PROGRAM);
+    fonts = find_fonts(opt.font_family);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM itself
     if (opt.offscreen) {

@@ -15,13 +15,16 @@ struct DesktopOptions {
   std::string title = "Ludo";
   bool vsync = true;
   bool audio = true;       // false: never open an audio device
-  std::string assets_dir;  // empty: the game's assets folder
+  std::string assets_dir;  // empty: the folder art_variable names, else the art beside the program
+  std::string art_variable = "LUDO_ASSETS_DIR";
+  std::string font_family = "DejaVu Sans";  // found through fontconfig, regular and bold
   std::string opener;      // the program that opens web addresses, found on PATH; empty: xdg-open
 };
 
 class DesktopBackend : public Backend {
  public:
-  // Throws std::runtime_error when no window or renderer can be made.
+  // Throws std::runtime_error when no window or renderer can be made, MissingResource
+  // (before any window) when the art or a font cannot be found.
   explicit DesktopBackend(DesktopOptions options = {});
   ~DesktopBackend() override;
   DesktopBackend(const DesktopBackend&) = delete;

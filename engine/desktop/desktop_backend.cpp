@@ -81,6 +81,8 @@ bool gl_is_emulated(SDL_Renderer* r) {
 extern "C" const char* __lsan_default_options() { return "suppressions=" LUDO_LSAN_SUPPRESSIONS; }
 #endif
 
+constexpr int kMinimisedWaitMs = 100;
+
 struct DesktopBackend::Impl {
   DesktopOptions opt;
   Uint32 subsystems = 0;
@@ -93,7 +95,8 @@ struct DesktopBackend::Impl {
   Letterbox box;
   Uint64 last_tick = 0;
   std::int64_t due_ns = 0;  // when the next frame is due (CLOCK_MONOTONIC), 0 before the first
-  bool minimised = false;
+  bool minimised = false;  // minimised or hidden: nothing is drawn
+  std::uint64_t presented = 0;
   std::vector<pid_t> children;
 
   FontFiles fonts;
@@ -181,6 +184,20 @@ struct DesktopBackend::Impl {
     painter->paint(list, box);
   }
 
+  // Seconds since the last call, at most 0.1.
+  double elapsed() {
+    Uint64 tick = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(tick - last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_tick = tick;
+    return std::clamp(dt, 0.0, 0.1);
+  }
+
+  // Full screen at the desktop's size, or back to the window.
+  void toggle_full_screen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   void reap() {
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; }),
@@ -221,10 +238,12 @@ void DesktopBackend::poll(World& world) {
       case SDL_KEYDOWN:
         if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           world.back_key();
+        if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11 && m.window) m.toggle_full_screen();
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
             if (!m.minimised) world.pause(true);
             m.minimised = true;
             break;
@@ -248,9 +267,13 @@ void DesktopBackend::poll(World& world) {
 
 void DesktopBackend::draw(const DrawList& list) {
   impl_->last = list;
+  if (impl_->minimised) return;  // nothing shows: nothing is drawn until the window is back
   impl_->render(list);
   SDL_RenderPresent(impl_->renderer);
+  ++impl_->presented;
 }
+
+std::uint64_t DesktopBackend::presented() const { return impl_->presented; }
 
 void DesktopBackend::sound(const SoundEvent& event, const SoundClip* clip) {
   if (impl_->audio) impl_->audio->handle(event, clip);
@@ -307,6 +330,13 @@ void DesktopBackend::keep_awake(bool on) {
 double DesktopBackend::next_frame() {
   Impl& m = *impl_;
   if (m.opt.offscreen) return 1.0 / 60.0;
+  if (m.minimised) {
+    // A minimised window wakes for its next event, or a few times a second (a stop
+    // signal is seen at a frame boundary); it draws nothing meanwhile.
+    SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    m.due_ns = 0;
+    return m.elapsed();
+  }
   // Frames are due at fixed steps of 1/60 s and the wait sleeps (never spins) until the
   // next one. A frame that is late by now (vsync has already waited in the present, or
   // the frame took long) starts at once; one more than a frame behind starts the count again.
@@ -324,10 +354,7 @@ double DesktopBackend::next_frame() {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
     }
   }
-  Uint64 tick = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(tick - m.last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
-  m.last_tick = tick;
-  return std::clamp(dt, 0.0, 0.1);
+  return m.elapsed();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop machine: an SDL2 window (or an offscreen surface), SDL_mixer sound,
 // PNG captures, the system's web browser and screen saver.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ class DesktopBackend : public Backend {
   double next_frame() override;
 
   const DesktopOptions& options() const;
+  // Frames drawn and shown so far (none while the window is minimised or hidden).
+  std::uint64_t presented() const;
   bool audio_ready() const;
   // Whether the source's main voice is sounding.
   bool playing(const std::string& source) const;

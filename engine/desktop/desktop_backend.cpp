@@ -154,7 +154,7 @@ struct DesktopBackend::Impl {
       if (!renderer) fail("no renderer");
     }
     if (opt.audio) audio = std::make_unique<AudioOut>();
-    painter = std::make_unique<Painter>(renderer, opt.assets_dir);
+    painter = std::make_unique<Painter>(renderer, opt.assets_dir, fonts);
     last_tick = SDL_GetPerformanceCounter();
   }
 

@@ -12,7 +12,6 @@ void build_snk(eng::World& w) {
   design.set = BoardSet::Gol;
   design.colours.assign(kAllColours.begin(), kAllColours.end());
   design.board_width = kSnakePicture.size.x;
-  design.camera_raise = 0.1f;
   design.piece_size = 1.f;
   design.collider = 0.4f;
   design.player_panels = false;

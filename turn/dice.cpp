@@ -78,22 +78,22 @@ constexpr std::array<TieRow, 15> kTieBreak{{
 namespace dice_traits {
 using P = DiceTraits::Progress;
 using L = DiceTraits::Looks;
-const DiceTraits Dice{.name = "Dice", .set = BoardSet::S2, .stop_routines_on_destroy = false, .divisor = 2.28f,
+const DiceTraits Dice{.name = "Dice", .set = BoardSet::S2, .stop_routines_on_destroy = false,
                       .looks = L::None, .blue_done = DiceTraits::BlueDone::BluePieceMark};
-const DiceTraits sbd2{.name = "sbd2", .set = BoardSet::S2, .start_clears_pieces = false, .divisor = 2.28f,
+const DiceTraits sbd2{.name = "sbd2", .set = BoardSet::S2, .start_clears_pieces = false,
                       .looks = L::None, .blue_done = DiceTraits::BlueDone::BluePieceMark, .clears_chosen = true};
 const DiceTraits sbd2n{.name = "sbd2n", .set = BoardSet::S2n, .progress = P::Labels, .has_counter = false,
-                       .divisor = 2.28f, .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11};
+                       .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11};
 const DiceTraits sbd2s{.name = "sbd2s", .set = BoardSet::S2s, .progress = P::Labels, .has_counter = false,
-                       .divisor = 2.28f, .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11,
+                       .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11,
                        .blue_done = DiceTraits::BlueDone::BluePieceMark};
-const DiceTraits sbd2sh{.name = "sbd2sh", .set = BoardSet::S2sh, .divisor = 2.24f, .looks = L::ToggleZ11,
+const DiceTraits sbd2sh{.name = "sbd2sh", .set = BoardSet::S2sh, .looks = L::ToggleZ11,
                         .yard_help = DiceTraits::YardHelp::FreeTrack};
-const DiceTraits sbd2gol{.name = "sbd2gol", .set = BoardSet::S2gol, .divisor = 1.68f, .looks = L::ToggleZ11};
+const DiceTraits sbd2gol{.name = "sbd2gol", .set = BoardSet::S2gol, .looks = L::ToggleZ11};
 const DiceTraits sbdgol{.name = "sbdgol", .set = BoardSet::Gol, .progress = P::None, .has_counter = false,
-                        .divisor = 1.f, .pulse_from = 0.25f, .pulse_to = 0.2f, .looks = L::SwapZ11Z12,
+                        .pulse_from = 0.25f, .pulse_to = 0.2f, .looks = L::SwapZ11Z12,
                         .log_blue_tap = true, .roll_scale = 0.3f, .spins = 5, .rest_scale = 0.2f};
-const DiceTraits lsbdgol{.name = "lsbdgol", .set = BoardSet::LsGol, .progress = P::Labels, .divisor = 3.42f,
+const DiceTraits lsbdgol{.name = "lsbdgol", .set = BoardSet::LsGol, .progress = P::Labels,
                          .looks = L::SwapZ11Z12, .roll_scale = 0.5f, .spins = 5, .rest_scale = 0.25f};
 }  // namespace dice_traits
 
@@ -207,10 +207,16 @@ void DiceController::started() {
 void DiceController::progress_display() {
   if (traits_->progress == DiceTraits::Progress::None) return;
   for (Colour c : first(kProgressOrder, colour_count(traits_->set))) {
-    int sum = 0;
+    // The pieces in play: a piece taken out (a computer colour's first three, an absent colour's
+    // four) is parked at home but is no progress of its colour.
+    int sum = 0, in_play = 0;
     for (int i = 0; i < 4; ++i)
-      if (PieceBase* p = piece(c, i)) sum += p->cwaypt;
-    float v = static_cast<float>(sum) / traits_->divisor;
+      if (PieceBase* p = piece(c, i); p && p->node().active_flag()) {
+        sum += p->cwaypt;
+        ++in_play;
+      }
+    const int all_home = in_play * home_index(traits_->set);
+    float v = all_home > 0 ? static_cast<float>(sum) * 100.f / static_cast<float>(all_home) : 0.f;
     if (traits_->has_counter) counter = v;
     if (traits_->progress == DiceTraits::Progress::BarsAndLabels)
       if (eng::UiPicture* img = bar(c).get()) img->set_fill(v / 100.f);

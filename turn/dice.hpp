@@ -37,7 +37,6 @@ struct DiceTraits {
   bool stop_routines_on_destroy = true;
   Progress progress = Progress::BarsAndLabels;
   bool has_counter = true;
-  float divisor;             // progress: the path-index sum over this is the percentage
   bool plain_roll_sound = false;  // play the source instead of a one-shot
   bool prompt_always = false;     // restart the prompt even while the source plays
   float pulse_from = 0.5f, pulse_to = 0.4f;

@@ -47,6 +47,7 @@ std::vector<Uint32> straight_alpha(cairo_surface_t* s);
 struct Painter::Impl {
   SDL_Renderer* r;
   std::string assets;
+  FontFiles font_files;
   std::uint64_t frame = 0;
   bool ttf = false;
 
@@ -133,7 +134,7 @@ struct Painter::Impl {
   SDL_Rect view{0, 0, 0, 0};
   float ppu = 1;  // drawable pixels per world unit
 
-  Impl(SDL_Renderer* renderer, std::string dir);
+  Impl(SDL_Renderer* renderer, std::string dir, FontFiles fonts);
   ~Impl();
   static void drop(Picture& p);
   static void measure(Picture& p);

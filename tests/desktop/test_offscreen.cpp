@@ -395,6 +395,40 @@ TEST_F(DesktopOffscreen, PollHandsEventsToTheWorld) {
   EXPECT_TRUE(world.device().quit_requested());
 }
 
+// A minimised (or hidden) window draws nothing until it is shown again; a capture
+// still has the last frame.
+TEST_F(DesktopOffscreen, MinimisedWindowStopsDrawing) {
+  eng::World world(*backend_);
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    backend_->poll(world);
+  };
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  DrawList d = empty_list();
+  backend_->draw(d);
+  EXPECT_EQ(backend_->presented(), 1u);
+  std::uint64_t shown = 1;
+  const std::pair<Uint8, Uint8> ways[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                          {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                                          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}};
+  for (auto [away, back] : ways) {
+    window(away);
+    backend_->draw(d);
+    backend_->draw(d);
+    EXPECT_EQ(backend_->presented(), shown) << int(away);
+    EXPECT_TRUE(backend_->capture((dir_ / "away.png").string()));
+    window(SDL_WINDOWEVENT_FOCUS_LOST);  // other notices leave it away
+    backend_->draw(d);
+    EXPECT_EQ(backend_->presented(), shown) << int(away);
+    window(back);
+    backend_->draw(d);
+    EXPECT_EQ(backend_->presented(), ++shown) << int(back);
+  }
+}
+
 // A picture as large as a big screen's board, turned, comes out whole: the software
 // renderer's triangles of a large texture are kept small enough for its arithmetic.
 TEST(DesktopOffscreenLarge, DrawsALargeTurnedPictureWhole) {

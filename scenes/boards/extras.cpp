@@ -11,7 +11,7 @@
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
 //   - on the six-colour boards, the seat hider (`ludogolHider`) takes away the progress labels and
 //     auto-roll switches of the colours that do not play at the player count the board was opened with;
-//   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
+//   - sound objects: a chime (`stairs`) on the start squares (on "snk" on the squares its scene names), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
 #include <cmath>
@@ -49,18 +49,6 @@ constexpr int kOrderVeil = -58;  // just over the board's plate, under its panel
 constexpr int kOrderHint = -20;
 constexpr int kOrderHalo = 9;
 constexpr int kOrderArrow = 40;
-
-eng::Colour tint_of(Colour c) {
-  switch (c) {
-    case Colour::Blue: return {0.25f, 0.55f, 1.f, 1};
-    case Colour::Red: return {1.f, 0.3f, 0.3f, 1};
-    case Colour::Green: return {0.25f, 0.85f, 0.4f, 1};
-    case Colour::Yellow: return {1.f, 0.85f, 0.2f, 1};
-    case Colour::Orange: return {1.f, 0.6f, 0.15f, 1};
-    case Colour::Violet: return {0.7f, 0.4f, 1.f, 1};
-  }
-  return {1, 1, 1, 1};
-}
 
 constexpr std::array<Colour, 4> kFour{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
 
@@ -177,7 +165,7 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   for (Colour c : children) {
     float size = 3.6f * b.dice->local_scale().x;
     auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
-                        tint_of(c), kOrderHalo);
+                        ui::look(c).hint, kOrderHalo);
     halo.set_active(false);
     place.items.push_back({&halo, c, Vec3(0.f), true});
   }
@@ -225,7 +213,7 @@ void turn_arrows(BoardBuild& b) {
     auto& list = b.pieces[idx(s.c)];
     if (list.size() == 4) *s.follows = list[3];  // piece 4 plays while its colour is in play
     auto& arrow = w.make(std::string("arrow ") + std::string(colour_name(s.c)), &holder);
-    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(tint_of(s.c));
+    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(ui::look(s.c).hint);
     arrow.set_active(false);
     *s.arrow = &arrow;
     // Beyond the yard's edge away from the board's middle, pointing into the yard; on the
@@ -248,17 +236,18 @@ void turn_arrows(BoardBuild& b) {
   }
 }
 
-// Shows each path hint only while the piece that stands for its colour is in play: a colour
-// that does not play has its pieces taken out at start, and then no hint of its own.
+// Draws each path hint only while the piece that stands for its colour is in play: a colour
+// that does not play has its pieces taken out at start, and then no hint of its own. It switches
+// the hint's picture, never the hint object, whose activity is the Hints button's cycle.
 class HintsInPlay : public eng::Script {
  public:
   const char* kind() const override { return "hints in play"; }
-  std::vector<std::pair<eng::Ref<eng::Node>, eng::Ref<eng::Node>>> hints;  // hint, its colour's piece 4
+  std::vector<std::pair<eng::Ref<eng::SpriteView>, eng::Ref<eng::Node>>> hints;  // hint's picture, its colour's piece 4
   void each_frame() override {
     for (auto& [hint, piece] : hints) {
-      eng::Node* h = hint.get();
+      eng::SpriteView* h = hint.get();
       eng::Node* p = piece.get();
-      if (h && p && h->active_flag() != p->active_flag()) h->set_active(p->active_flag());
+      if (h && p && h->enabled() != p->active_flag()) h->set_enabled(p->active_flag());
     }
   }
 };
@@ -270,7 +259,7 @@ eng::Node* path_hints(BoardBuild& b) {
   auto& group = w.make("path hints");
   auto marker = [&](Colour c) -> eng::Node& {
     auto& n = sprite(w, std::string("hint ") + std::string(colour_name(c)), &group, "twinkle", Vec2(0.42f), Vec3(0.f),
-                     tint_of(c), kOrderHint);
+                     ui::look(c).hint, kOrderHint);
     const auto& path = b.paths[idx(c)];
     if (!path.empty()) n.set_position(path[0]->position());
     return n;
@@ -280,7 +269,7 @@ eng::Node* path_hints(BoardBuild& b) {
   };
   auto& in_play = group.add<HintsInPlay>();
   auto follow = [&](eng::Node& hint, Colour c) {
-    if (b.pieces[idx(c)].size() == 4) in_play.hints.push_back({&hint, b.pieces[idx(c)][3]});
+    if (b.pieces[idx(c)].size() == 4) in_play.hints.push_back({hint.find<eng::SpriteView>(), b.pieces[idx(c)][3]});
   };
   if (b.paths[idx(Colour::Blue)].size() >= 2) {
     eng::Node& n = marker(Colour::Blue);
@@ -311,7 +300,7 @@ void trail_colours(BoardBuild& b) {
     for (eng::Node* p : b.pieces[idx(c)]) {
       eng::Node* t = p ? tree::trail(*p) : nullptr;
       if (!t || !t->find<eng::TrailView>()) continue;
-      eng::Colour tint = tint_of(c);
+      eng::Colour tint = ui::look(c).hint;
       tint.a = 0.85f;
       t->add<ludoTrailColor>().c = tint;
     }
@@ -393,7 +382,7 @@ void piece_feet(BoardBuild& b, const std::vector<eng::Node*>& chimes) {
 void sound_objects(BoardBuild& b) {
   eng::World& w = *b.world;
   auto clip = chime();
-  // A chime at the foot of each ladder drawn on "snk"; elsewhere where each colour's path begins.
+  // On "snk" a chime on each of the squares its scene data names; elsewhere where each colour's path begins.
   std::vector<eng::Node*> spots;
   if (b.scene == scene::kBoardSnake) {
     const auto& track = b.paths[idx(Colour::Blue)];

@@ -9,6 +9,7 @@
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
+#include "frontend/text_fit.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
@@ -59,6 +60,9 @@ eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec
 
 // Keeps the remaining-steps labels of the pieces readable: the label in the
 // piece's tree holds the text, a twin on the canvas shows it above the piece.
+// Labels that would run into each other (pieces on one square, or close by) are
+// laid out as one row: one label for each number, with a count where several
+// pieces share it ("19×2"), side by side over the pieces' middle.
 class StepsMirror : public eng::Script {
  public:
   const char* kind() const override { return "steps labels"; }
@@ -70,28 +74,141 @@ class StepsMirror : public eng::Script {
   std::vector<Pair> pairs;
   float lift = 0.3f;  // world units above the piece
   std::uint8_t home = 0;  // a piece at home has no steps left to show
+  static constexpr float kFont = 15.f, kHeight = 20.f, kMinWidth = 26.f, kGap = 3.f;
 
   void after_frame() override {
     if (!world().backend().draws()) return;  // only there to be seen
     eng::Camera* cam = world().main_camera();
     const Vec3 origin = node().position();  // the twins are the canvas's children
-    for (auto& p : pairs) {
+    const float k = eng::ui_scale(world().screen());
+    spots_.clear();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      auto& p = pairs[i];
       eng::Node* piece = p.piece.get();
       eng::UiLabel* src = p.source.get();
       eng::Node* twin = p.twin.get();
       if (!twin) continue;
       auto* pc = piece ? piece->find<PieceBase>() : nullptr;
       bool show = piece && src && cam && piece->is_active() && !src->text().empty() && !(pc && pc->cwaypt == home);
-      twin->set_active(show);
-      if (!show) continue;
+      if (!show) {
+        twin->set_active(false);
+        continue;
+      }
       eng::Node* root = tree::sprite_root(*piece);
       Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
       Vec3 s = cam->to_screen(at);
-      const float k = eng::ui_scale(world().screen());
-      twin->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k, 0});
-      if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
+      spots_.push_back({i, {(s.x - origin.x) / k, (s.y - origin.y) / k}, src->text(), spots_.size()});
+    }
+    lay_out();
+    for (const Row& row : rows_) {
+      if (row.members.empty()) continue;
+      for (const Label& l : row.labels) {
+        eng::Node* twin = pairs[l.pair].twin.get();
+        twin->set_active(true);
+        // The rectangle first: setting it lays the twin out at its anchor.
+        if (auto* r = twin->find<eng::UiRect>(); r && r->upper_right_offset().x != l.width * 0.5f) {
+          r->set_lower_left_offset({-l.width * 0.5f, -kHeight * 0.5f});
+          r->set_upper_right_offset({l.width * 0.5f, kHeight * 0.5f});
+        }
+        twin->set_local_position({l.x, row.y, 0});
+        if (auto* t = twin->find<eng::UiLabel>(); t && t->text() != l.text) t->set_text(l.text);
+      }
+      for (std::size_t m : row.members)
+        if (!row.shows(spots_[m].pair)) pairs[spots_[m].pair].twin->set_active(false);
     }
   }
+
+ private:
+  struct Spot {
+    std::size_t pair;
+    Vec2 at;
+    std::string text;
+    std::size_t row;
+  };
+  struct Label {
+    std::size_t pair;  // whose twin shows it
+    std::string text;
+    float x, width;
+  };
+  struct Row {
+    std::vector<std::size_t> members;  // spots
+    std::vector<Label> labels;
+    float y = 0;
+    bool shows(std::size_t pair) const {
+      return std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.pair == pair; });
+    }
+  };
+
+  // One row per spot, then rows whose labels meet are joined and laid out again, until none meet.
+  void lay_out() {
+    rows_.assign(spots_.size(), Row{});
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+      spots_[i].row = i;
+      rows_[i].members = {i};
+      arrange(rows_[i]);
+    }
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (std::size_t a = 0; a < rows_.size() && !joined; ++a)
+        for (std::size_t b = a + 1; b < rows_.size() && !joined; ++b)
+          if (meet(rows_[a], rows_[b])) {
+            for (std::size_t m : rows_[b].members) spots_[m].row = a;
+            rows_[a].members.insert(rows_[a].members.end(), rows_[b].members.begin(), rows_[b].members.end());
+            rows_[b] = Row{};
+            arrange(rows_[a]);
+            joined = true;
+          }
+    }
+  }
+
+  // A row's labels: each number once, in the order of the pieces from left to right, centred
+  // over the pieces, at the height of the highest.
+  void arrange(Row& row) {
+    std::vector<std::size_t> m = row.members;
+    std::sort(m.begin(), m.end(), [&](std::size_t a, std::size_t b) {
+      return spots_[a].at.x != spots_[b].at.x ? spots_[a].at.x < spots_[b].at.x : spots_[a].pair < spots_[b].pair;
+    });
+    row.labels.clear();
+    std::vector<int> counts;
+    float mid = 0, top = -1e9f;
+    for (std::size_t i : m) {
+      const Spot& s = spots_[i];
+      mid += s.at.x;
+      top = std::max(top, s.at.y);
+      auto it = std::find_if(row.labels.begin(), row.labels.end(), [&](const Label& l) { return l.text == s.text; });
+      if (it == row.labels.end()) {
+        row.labels.push_back({s.pair, s.text, 0, 0});
+        counts.push_back(1);
+      } else {
+        ++counts[static_cast<std::size_t>(it - row.labels.begin())];
+      }
+    }
+    mid /= static_cast<float>(m.size());
+    row.y = top;
+    float total = 0;
+    for (std::size_t i = 0; i < row.labels.size(); ++i) {
+      Label& l = row.labels[i];
+      if (counts[i] > 1) l.text += "\xC3\x97" + std::to_string(counts[i]);
+      l.width = std::max(kMinWidth, std::ceil(text_width(l.text, kFont, true)) + 8.f);
+      total += l.width + (i ? kGap : 0.f);
+    }
+    float x = mid - total * 0.5f;
+    for (Label& l : row.labels) {
+      l.x = x + l.width * 0.5f;
+      x += l.width + kGap;
+    }
+  }
+
+  static bool meet(const Row& a, const Row& b) {
+    if (a.members.empty() || b.members.empty() || std::abs(a.y - b.y) >= kHeight + kGap) return false;
+    for (const Label& p : a.labels)
+      for (const Label& q : b.labels)
+        if (std::abs(p.x - q.x) < (p.width + q.width) * 0.5f + kGap) return true;
+    return false;
+  }
+
+  std::vector<Spot> spots_;
+  std::vector<Row> rows_;
 };
 
 // On the six-colour boards a colour's last piece home hands the dice on before it can take

@@ -10,6 +10,7 @@
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "frontend/text_fit.hpp"
+#include "frontend/themes.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
@@ -243,21 +244,71 @@ class FinishedHomeLook : public eng::Script {
   std::vector<eng::Ref<Piece4>> found_;  // the class on each of pieces
 };
 
-// Refreshes the auto-roll switch texts of the player panels.
+// Refreshes the auto-roll switch texts of the player panels. In versus mode the switches do
+// nothing, and each is shown as a label: no pill, nothing to press, its text in its colour's
+// ink for the look in force.
 class PanelSwitches : public eng::Script {
  public:
   const char* kind() const override { return "panel switches"; }
   eng::Ref<DiceController> dice;
-  std::vector<std::pair<ludo::Colour, eng::Ref<eng::UiLabel>>> labels;
+  struct Switch {
+    ludo::Colour colour;
+    eng::Ref<eng::UiLabel> label;
+    eng::Ref<eng::UiPicture> pill;
+    eng::Ref<eng::UiButton> button;
+  };
+  std::vector<Switch> labels;
   void each_frame() override {
     DiceController* d = dice.get();
     if (!d) return;
-    for (auto& [c, ref] : labels) {
+    const ludomanager* m = ludomanager::ludoinstance.get();
+    const bool vs = m && m->vsone;
+    if (vs && !look_) look_ = find_look();
+    const bool dark = look_ && look_->dark();
+    for (auto& [c, ref, pill, button] : labels) {
       eng::UiLabel* l = ref.get();
       const char* want = d->auto_roll(c) ? "AUTO" : "TAP";
       if (l && l->text() != want) l->set_text(want);
+      if (eng::UiPicture* p = pill.get(); p && p->enabled() == vs) p->set_enabled(!vs);
+      if (eng::UiButton* b = button.get(); b && b->interactable == vs) b->interactable = !vs;
+      if (l) {
+        const eng::Colour ink = !vs ? eng::Colour{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
+        if (l->colour() != ink) l->set_colour(ink);
+      }
     }
   }
+
+ private:
+  darkTheme* find_look() {
+    eng::Node* n = world().find("look switch");
+    return n ? n->find<darkTheme>() : nullptr;
+  }
+  eng::Ref<darkTheme> look_;
+};
+
+// The look switches' icons show the pieces' look in force, read from blue's first piece: the
+// match manager's switch its third look (the flat token) while its own indicator is hidden, the
+// dice's switch the pawn, the flat token or the bare badge.
+class LookIcons : public eng::Script {
+ public:
+  const char* kind() const override { return "look icons"; }
+  eng::Ref<eng::Node> piece, indicator, flat;
+  eng::Ref<eng::UiPicture> style;
+  std::string badge;  // the piece's badge, shown when neither pawn nor token is
+  void each_frame() override {
+    if (eng::Node* f = flat.get())
+      if (eng::Node* i = indicator.get(); i && f->active_flag() == i->active_flag()) f->set_active(!i->active_flag());
+    eng::UiPicture* icon = style.get();
+    eng::Node* p = piece.get();
+    if (!icon || !p) return;
+    eng::Node* z11 = tree::z11(*p);
+    eng::Node* z12 = tree::z12(*p);
+    const std::string& want = z11 && z11->active_flag() ? kPawn : z12 && z12->active_flag() ? kToken : badge;
+    if (icon->image != want) icon->image = want;
+  }
+
+ private:
+  const std::string kPawn = "pawn", kToken = "token";
 };
 
 // The sprite root's local position at home, on the piece classes that keep it.
@@ -627,11 +678,13 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
     switches->dice = dice_;
   }
   auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + 46, lo.y + 22});
-  sw.add<eng::UiPicture>("", look(c).dark).corner = 11;
+  auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
+  pill.corner = 11;
   auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
   st.bold = true;
   eng::Ref<DiceController> dref(dice_);
-  sw.add<eng::UiButton>().clicked.add([dref, c] {
+  auto& button = sw.add<eng::UiButton>();
+  button.clicked.add([dref, c] {
     DiceController* d = dref.get();
     if (!d) return;
     switch (c) {
@@ -643,7 +696,7 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
       case ludo::Colour::Violet: d->toglv(); break;
     }
   });
-  switches->labels.push_back({c, eng::Ref<eng::UiLabel>(&st)});
+  switches->labels.push_back({c, &st, &pill, &button});
 }
 
 void BoardKit::look_buttons(Vec2 lo) {
@@ -663,13 +716,27 @@ void BoardKit::look_buttons(Vec2 lo) {
   token_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-6, 2}, Vec2{6, 14});
   token_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
   mgr_->token2 = &token;
+  // The third look, shown while the indicator is hidden: the flat token with its mark.
+  auto& flat = w_->make("token2 flat", &looks);
+  flat.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-18, -18}, Vec2{18, 18});
+  flat.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  auto& flat_mark = w_->make("token2 flat mark", &flat);
+  flat_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-7, -7}, Vec2{7, 7});
+  flat_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
+  flat.set_active(false);
+  auto& icons = looks.add<LookIcons>();
+  icons.indicator = &token;
+  icons.flat = &flat;
+  const auto& blues = pieces_[static_cast<int>(ludo::Colour::Blue)];
+  if (!blues.empty()) icons.piece = blues[0];
+  icons.badge = look(ludo::Colour::Blue).shape;
   // The dice's own look switch, on the sets that have one.
   if (dice_->traits().looks == DiceTraits::Looks::None) return;
   auto& style = ui_box(*w_, "style button", canvas, lo, {lo.x + 54, lo.y + 54});
   style.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
   auto& icon = w_->make("style icon", &style);
   icon.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-17, -17}, Vec2{17, 17});
-  icon.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  icons.style = &icon.add<eng::UiPicture>("pawn", rgb(0xeef0f3));
   eng::Ref<DiceController> dref(dice_);
   style.add<eng::UiButton>().clicked.add([dref] {
     if (DiceController* d = dref.get()) d->changeToken();

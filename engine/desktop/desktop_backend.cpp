@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
 #include <png.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +76,49 @@ bool gl_is_emulated(SDL_Renderer* r) {
   return false;
 }
 
+// Whether this machine has a graphics device that OpenGL could draw with: a kernel
+// graphics node, or the device of the NVIDIA driver. Without one, OpenGL is drawn by the processor.
+bool has_graphics_device() {
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
+enum class GlDrawnBy { Device, Processor, Unknown };
+
+// Makes an OpenGL renderer in a child process and reads who draws it. Whatever OpenGL
+// loads (Mesa's LLVM, its threads) goes away with the child; this process loads none of it.
+GlDrawnBy probe_gl() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return GlDrawnBy::Unknown;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return GlDrawnBy::Unknown;
+  }
+  if (pid == 0) {
+    char verdict = '?';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL))
+        if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
+          verdict = gl_is_emulated(r) ? 'p' : 'd';
+    ssize_t ignored = write(fds[1], &verdict, 1);
+    (void)ignored;
+    _exit(0);  // no exit handlers: they belong to the parent
+  }
+  close(fds[1]);
+  char verdict = '?';
+  pollfd p{fds[0], POLLIN, 0};
+  constexpr int kWaitMs = 10000;  // a driver that hangs must not hold the window back for ever
+  if (poll(&p, 1, kWaitMs) > 0 && read(fds[0], &verdict, 1) != 1) verdict = '?';
+  close(fds[0]);
+  if (verdict == '?') kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return verdict == 'p' ? GlDrawnBy::Processor : verdict == 'd' ? GlDrawnBy::Device : GlDrawnBy::Unknown;
+}
+
 }  // namespace
 
 #if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
@@ -127,6 +174,12 @@ struct DesktopBackend::Impl {
       renderer = SDL_CreateSoftwareRenderer(surface);
       if (!renderer) fail("no offscreen renderer");
     } else {
+      // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more than
+      // drawing straight into the window's memory, and its libraries and threads stay once
+      // loaded: decide before this process loads any of it.
+      bool processor = !has_graphics_device() || probe_gl() == GlDrawnBy::Processor;
+      // The window's memory shown as such, not through an OpenGL texture.
+      if (processor) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
       subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
       window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
@@ -134,13 +187,11 @@ struct DesktopBackend::Impl {
       if (!window) fail("no window");
       SDL_SetWindowMinimumSize(window, std::max(1, opt.width / 4), std::max(1, opt.height / 4));
       Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-      renderer = SDL_CreateRenderer(window, -1, flags);
+      if (!processor) renderer = SDL_CreateRenderer(window, -1, flags);
       if (renderer && gl_is_emulated(renderer)) {
-        // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more
-        // than drawing straight into the window's memory: use the software renderer.
+        // The probe could not tell (or was wrong): the software renderer all the same.
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
-        // And the window's memory shown as such, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       }
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

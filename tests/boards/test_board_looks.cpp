@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -306,6 +307,49 @@ TEST(BoardSwitches, LookIconsShowTheLookInForce) {
       const V want{pawn ? "pawn" : token ? "token" : "mark_circle"};
       EXPECT_EQ(pictures_in(g, "style button"), want) << scene << " after " << i + 1 << " presses";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Relative luminance of a colour (its contrast with black is (L + 0.05) / 0.05).
+float luminance(eng::Colour c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The dark look on every board: the colour marks beside the panels and the six-colour tally's
+// marks and scores read on black (contrast at least 4:1), the tally's and strip's backing dark.
+TEST(DarkLook, MarksAndTallyReadOnBlack) {
+  for (const char* scene : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}) {
+    boardfx::Game g;
+    const bool six = std::string(scene) == "ludogol" || std::string(scene) == "snk";
+    g.world.settings().set(scene, 1);
+    g.open(scene, six ? 6 : 4);
+    g.start();
+    g.frame();
+    int marks = 0;
+    for (Colour c : ludo::kAllColours) {
+      const std::string l(ludo::letter(c));
+      if (eng::Node* n = g.world.find("panel shape " + l)) {
+        ++marks;
+        EXPECT_GE(luminance(n->find<eng::SpriteView>()->colour()), 0.15f) << scene << " mark " << l;
+      }
+      if (!six) continue;
+      ++marks;
+      EXPECT_GE(luminance(g.world.find("tally " + l)->find<eng::UiPicture>()->colour()), 0.15f) << scene << " " << l;
+      for (Colour v : ludo::kAllColours)
+        if (eng::Node* cell = g.world.find(l + std::string(ludo::letter(v)) + "t")) {
+          EXPECT_GE(luminance(cell->find<eng::UiLabel>()->colour()), 0.6f) << scene << " " << cell->name();
+          EXPECT_GE(luminance(g.world.find(cell->name() + " shape")->find<eng::UiPicture>()->colour()), 0.15f)
+              << scene << " " << cell->name();
+        }
+    }
+    EXPECT_GE(marks, 4) << scene;
+    for (const char* back : {"kill tally", "colour strip"})
+      if (eng::Node* n = g.world.find(back)) EXPECT_LE(luminance(n->find<eng::UiPicture>()->colour()), 0.05f) << scene;
   }
 }
 

@@ -24,10 +24,11 @@
 #include "eng/desktop/audio_out.hpp"
 #include "eng/desktop/letterbox.hpp"
 #include "eng/desktop/painter.hpp"
+#include "eng/desktop/resources.hpp"
 #include "eng/world.hpp"
 
-#ifndef LUDO_ASSETS_DIR
-#define LUDO_ASSETS_DIR "assets"
+#ifndef LUDO_ART_FROM_PROGRAM
+#define LUDO_ART_FROM_PROGRAM "../share/ludo/assets"
 #endif
 
 extern char** environ;
@@ -127,6 +128,8 @@ GlDrawnBy probe_gl() {
 extern "C" const char* __lsan_default_options() { return "suppressions=" LUDO_LSAN_SUPPRESSIONS; }
 #endif
 
+constexpr int kMinimisedWaitMs = 100;
+
 struct DesktopBackend::Impl {
   DesktopOptions opt;
   Uint32 subsystems = 0;
@@ -139,12 +142,13 @@ struct DesktopBackend::Impl {
   Letterbox box;
   Uint64 last_tick = 0;
   std::int64_t due_ns = 0;  // when the next frame is due (CLOCK_MONOTONIC), 0 before the first
-  bool minimised = false;
+  bool minimised = false;  // minimised or hidden: nothing is drawn
+  std::uint64_t presented = 0;
   std::vector<pid_t> children;
 
-  explicit Impl(DesktopOptions o) : opt(std::move(o)) {
-    if (opt.assets_dir.empty()) opt.assets_dir = LUDO_ASSETS_DIR;
-  }
+  FontFiles fonts;
+
+  explicit Impl(DesktopOptions o) : opt(std::move(o)) {}
 
   ~Impl() {
     keep_libraries_loaded();
@@ -164,6 +168,9 @@ struct DesktopBackend::Impl {
   void open() {
     if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
       throw std::invalid_argument("desktop: bad screen size");
+    // What is missing is told before any window opens.
+    if (opt.assets_dir.empty()) opt.assets_dir = find_art(opt.art_variable.c_str(), LUDO_ART_FROM_PROGRAM);
+    fonts = find_fonts(opt.font_family);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM itself
     if (opt.offscreen) {
@@ -182,6 +189,7 @@ struct DesktopBackend::Impl {
       if (processor) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
       subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+      if (std::string why = no_screen(); !why.empty()) throw std::runtime_error(why);
       window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (!window) fail("no window");
@@ -198,8 +206,24 @@ struct DesktopBackend::Impl {
       if (!renderer) fail("no renderer");
     }
     if (opt.audio) audio = std::make_unique<AudioOut>();
-    painter = std::make_unique<Painter>(renderer, opt.assets_dir);
+    painter = std::make_unique<Painter>(renderer, opt.assets_dir, fonts);
     last_tick = SDL_GetPerformanceCounter();
+  }
+
+  // Why SDL found no screen to open a window on, or empty. When no display answers,
+  // SDL falls back to drawing nowhere ("offscreen", "dummy"), unless asked for that.
+  static std::string no_screen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return {};
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return {};
+    const char* display = SDL_getenv("DISPLAY");
+    std::string where = "DISPLAY is not set";
+    if (display && *display) {
+      bool plain = std::strlen(display) <= 64;
+      for (const char* c = display; plain && *c; ++c) plain = *c > ' ' && *c < 0x7f;
+      where = plain ? std::string("no display answers at DISPLAY=") + display : "no display answers at DISPLAY";
+    }
+    return "could not open a window: " + where + " (--offscreen draws without one)";
   }
 
   Vec2 drawable() const {
@@ -226,6 +250,20 @@ struct DesktopBackend::Impl {
   void render(const DrawList& list) {
     box = current_box(list);
     painter->paint(list, box);
+  }
+
+  // Seconds since the last call, at most 0.1.
+  double elapsed() {
+    Uint64 tick = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(tick - last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_tick = tick;
+    return std::clamp(dt, 0.0, 0.1);
+  }
+
+  // Full screen at the desktop's size, or back to the window.
+  void toggle_full_screen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
   void reap() {
@@ -268,10 +306,12 @@ void DesktopBackend::poll(World& world) {
       case SDL_KEYDOWN:
         if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           world.back_key();
+        if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11 && m.window) m.toggle_full_screen();
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
             if (!m.minimised) world.pause(true);
             m.minimised = true;
             break;
@@ -295,9 +335,13 @@ void DesktopBackend::poll(World& world) {
 
 void DesktopBackend::draw(const DrawList& list) {
   impl_->last = list;
+  if (impl_->minimised) return;  // nothing shows: nothing is drawn until the window is back
   impl_->render(list);
   SDL_RenderPresent(impl_->renderer);
+  ++impl_->presented;
 }
+
+std::uint64_t DesktopBackend::presented() const { return impl_->presented; }
 
 void DesktopBackend::sound(const SoundEvent& event, const SoundClip* clip) {
   if (impl_->audio) impl_->audio->handle(event, clip);
@@ -354,6 +398,13 @@ void DesktopBackend::keep_awake(bool on) {
 double DesktopBackend::next_frame() {
   Impl& m = *impl_;
   if (m.opt.offscreen) return 1.0 / 60.0;
+  if (m.minimised) {
+    // A minimised window wakes for its next event, or a few times a second (a stop
+    // signal is seen at a frame boundary); it draws nothing meanwhile.
+    SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    m.due_ns = 0;
+    return m.elapsed();
+  }
   // Frames are due at fixed steps of 1/60 s and the wait sleeps (never spins) until the
   // next one. A frame that is late by now (vsync has already waited in the present, or
   // the frame took long) starts at once; one more than a frame behind starts the count again.
@@ -371,10 +422,7 @@ double DesktopBackend::next_frame() {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
     }
   }
-  Uint64 tick = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(tick - m.last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
-  m.last_tick = tick;
-  return std::clamp(dt, 0.0, 0.1);
+  return m.elapsed();
 }
 
 }  // namespace eng

@@ -48,7 +48,13 @@ std::string to_json(const Report& r) {
   j.end_array().key("final_scene").text(r.final_scene).key("reason").text(r.reason);
   j.key("settings").begin_object();
   for (const auto& [k, v] : r.settings) j.raw_key(json_key(k)).number(v);
-  j.end_object().key("seed").unsigned_number(r.seed);
+  j.end_object();
+  if (!r.settings_saved) {
+    j.key("settings_saved").boolean(false).key("unsaved_keys").begin_array();
+    for (const std::string& k : r.unsaved_keys) j.raw(json_key(k));
+    j.end_array();
+  }
+  j.key("seed").unsigned_number(r.seed);
   // Written as it is; a blank text would leave the key without a value.
   if (r.persistent && r.persistent->find_first_not_of(" \t\r\n") != std::string::npos)
     j.key("persistent").raw(*r.persistent);

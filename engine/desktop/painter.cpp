@@ -16,7 +16,8 @@ constexpr const char* kFallbackSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" 
 
 }  // namespace
 
-Painter::Impl::Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), assets(std::move(dir)) {
+Painter::Impl::Impl(SDL_Renderer* renderer, std::string dir, FontFiles fonts)
+    : r(renderer), assets(std::move(dir)), font_files(std::move(fonts)) {
   ttf = TTF_Init() == 0;
   if (!ttf) std::fprintf(stderr, "desktop: no text: %s\n", TTF_GetError());
   fallback.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(kFallbackSvg),
@@ -70,8 +71,8 @@ void Painter::Impl::measure(Picture& p) {
   }
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string assets_dir)
-    : impl_(std::make_unique<Impl>(renderer, std::move(assets_dir))) {}
+Painter::Painter(SDL_Renderer* renderer, std::string assets_dir, FontFiles fonts)
+    : impl_(std::make_unique<Impl>(renderer, std::move(assets_dir), std::move(fonts))) {}
 Painter::~Painter() = default;
 void Painter::paint(const DrawList& list, const Letterbox& box) { impl_->paint(list, box); }
 

@@ -40,8 +40,6 @@ std::vector<Uint32> straight_alpha(cairo_surface_t* s) {
 
 namespace {
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr std::uint64_t kKeepFrames = 300;  // unused textures go after this many frames
 
 // Picture names are plain relative paths below the sprites folder.
@@ -187,7 +185,7 @@ TTF_Font* Painter::Impl::font(int px, bool bold) {
   auto key = std::make_tuple(px, bold);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   if (!ttf || font_failed.count(key)) return nullptr;
-  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+  TTF_Font* f = TTF_OpenFont((bold ? font_files.bold : font_files.regular).c_str(), px);
   if (!f) {
     font_failed.insert(key);
     std::fprintf(stderr, "desktop: no font at %d px: %s\n", px, TTF_GetError());

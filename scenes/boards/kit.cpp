@@ -261,7 +261,7 @@ class PanelSwitches : public eng::Script {
   void each_frame() override {
     DiceController* d = dice.get();
     if (!d) return;
-    const ludomanager* m = ludomanager::ludoinstance.get();
+    const ludomanager* m = ludomanager::ludoinstance(world()).get();
     const bool vs = m && m->vsone;
     if (vs && !look_) look_ = find_look();
     const bool dark = look_ && look_->dark();

@@ -347,10 +347,6 @@ eng::ClipRef clip(const std::string& name) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- colours
-
-}
-
 namespace {
 // One set's classes in the order blue, red, green, yellow, orange, violet (four-colour sets have no O, V).
 template <class B, class R, class G, class Y, class O = void, class V = void>

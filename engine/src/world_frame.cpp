@@ -83,17 +83,9 @@ void World::run_frame(double dt, int steps) {
   clock_.frame_++;
   clock_.dt_ = static_cast<float>(dt * clock_.scale_);
   clock_.time_ += dt * clock_.scale_;
-  keys_.back_ = false;
-  keys_.claimed_ = false;
-
-  Vec2 scr = screen();
-  if (scr != last_screen_) {
-    last_screen_ = scr;
-    layout_ui();
-  }
 
   // 1-2. Notices from the system and this frame's input.
-  ads().tick(clock_.now_exact());
+  const Vec2 scr = frame_start();
   settle();
   for (const Pending& p : std::exchange(input_, {})) {
     switch (p.kind) {
@@ -175,14 +167,7 @@ void World::run_frame(double dt, int steps) {
 // passes and nothing of the game runs. Presses and the back key go to the advert; pause and
 // focus notices wait for the game. What stands for the person at the screen still looks.
 void World::covered_frame() {
-  keys_.back_ = false;
-  keys_.claimed_ = false;
-  Vec2 scr = screen();
-  if (scr != last_screen_) {
-    last_screen_ = scr;
-    layout_ui();
-  }
-  ads().tick(clock_.now_exact());
+  const Vec2 scr = frame_start();
   std::vector<Pending> held;
   for (const Pending& p : std::exchange(input_, {})) {
     switch (p.kind) {
@@ -208,6 +193,20 @@ void World::covered_frame() {
       guarded(s, "frame", [&] { s->each_frame(); });
   if (backend_->draws()) backend_->draw(build_draw_list());
   write_screenshots();
+}
+
+// Every frame: the back key is up again, the interface follows a new screen size, and the
+// advertising service hears the time. Returns the screen.
+Vec2 World::frame_start() {
+  keys_.back_ = false;
+  keys_.claimed_ = false;
+  Vec2 scr = screen();
+  if (scr != last_screen_) {
+    last_screen_ = scr;
+    layout_ui();
+  }
+  ads().tick(clock_.now_exact());
+  return scr;
 }
 
 void World::write_screenshots() {

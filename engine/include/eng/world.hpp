@@ -163,6 +163,7 @@ class World {
   friend class Node;
   void settle();
   void covered_frame();
+  Vec2 frame_start();
   void write_screenshots();
   // Calls f on every live script that may override the phase (a Script::kIdle* bit).
   template <class F> void each_live_script(unsigned char phase, F&& f);

@@ -22,8 +22,8 @@ winr::Text* winr::cell(Colour x, Colour c) {
   return rows[static_cast<int>(x)][static_cast<int>(c)];
 }
 
-eng::Colour winr::winner_colour(Colour c) const {
-  const eng::Colour* all[] = {&b, &r, &g, &y, &o, &v};
+eng::Rgba winr::winner_colour(Colour c) const {
+  const eng::Rgba* all[] = {&b, &r, &g, &y, &o, &v};
   return *all[static_cast<int>(c)];
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kDiceShots = 4;  // dice pictures kept, more while one frame draws more dice
 
-Colour shaded(Colour c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba shaded(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // Convex hull, counter-clockwise (monotone chain).
 std::vector<Vec2> hull(std::vector<Vec2> p) {
@@ -36,7 +36,7 @@ void poly_path(cairo_t* cr, const std::vector<Vec2>& p, Vec2 offset = {0, 0}) {
   cairo_close_path(cr);
 }
 
-void set_colour(cairo_t* cr, Colour c, float alpha = 1) {
+void set_colour(cairo_t* cr, Rgba c, float alpha = 1) {
   cairo_set_source_rgba(cr, clamp01f(c.r), clamp01f(c.g), clamp01f(c.b), clamp01f(c.a * alpha));
 }
 
@@ -196,7 +196,7 @@ bool Painter::Impl::paint_dice(const DrawList::Dice& d, DiceShot& shot) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
 
-    Colour pip = shaded(d.pips, 0.55f + 0.45f * std::min(1.f, f.shade));
+    Rgba pip = shaded(d.pips, 0.55f + 0.45f * std::min(1.f, f.shade));
     for (Vec2 at : pip_layout(f.value)) {
       std::vector<Vec2> disc;
       for (int k = 0; k < 24; ++k) {

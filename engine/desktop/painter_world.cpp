@@ -21,7 +21,7 @@ void Painter::Impl::draw_sprite(const DrawList::Sprite& s) {
 }
 
 // The visible part of a picture whose corners are c (as for quad), drawn pixel for pixel.
-void Painter::Impl::draw_window(const std::string& name, const Vec2 c[4], Colour tint) {
+void Painter::Impl::draw_window(const std::string& name, const Vec2 c[4], Rgba tint) {
   Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
   Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
   int x0 = std::max(view.x, static_cast<int>(std::floor(lo.x))), y0 = std::max(view.y, static_cast<int>(std::floor(lo.y)));

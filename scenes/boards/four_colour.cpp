@@ -25,7 +25,7 @@ Vec2 turn_cw(Vec2 p, int quarters) {
   return p;
 }
 
-eng::Colour white() { return {1, 1, 1, 1}; }
+eng::Rgba white() { return {1, 1, 1, 1}; }
 
 // What a grid board draws on a square.
 enum class Style { Plain, Start, Column, Home, Gate, Hidden };
@@ -103,7 +103,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
     for (int i : plan.arrows) {
       Vec2 at = turn_cw(plan.blue[static_cast<std::size_t>(i)], q);
       Vec2 to = turn_cw(plan.blue[static_cast<std::size_t>(i + 1)], q);
-      eng::Colour tint = ui::look(kTurned[q]).main;
+      eng::Rgba tint = ui::look(kTurned[q]).main;
       k.picture("way", "start_arrow", at, Vec2(plan.square * 0.62f), tint, kit::order::kMark,
                 std::atan2(to.y - at.y, to.x - at.x) * 180.f / std::numbers::pi_v<float>);
     }

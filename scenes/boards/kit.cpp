@@ -22,7 +22,7 @@ namespace ludo::kit {
 
 namespace {
 
-using eng::Colour;
+using eng::Rgba;
 using eng::Vec2;
 using eng::Vec3;
 
@@ -272,7 +272,7 @@ class PanelSwitches : public eng::Script {
       if (eng::UiPicture* p = pill.get(); p && p->enabled() == vs) p->set_enabled(!vs);
       if (eng::UiButton* b = button.get(); b && b->interactable == vs) b->interactable = !vs;
       if (l) {
-        const eng::Colour ink = !vs ? eng::Colour{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
+        const eng::Rgba ink = !vs ? eng::Rgba{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
         if (l->colour() != ink) l->set_colour(ink);
       }
     }
@@ -420,7 +420,7 @@ void BoardKit::make_camera() {
   c.background = design_.background;
   b_.camera = &cam;
   // What the camera fit reads: a sprite as wide as the view, with nothing drawn.
-  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Colour{1, 1, 1, 0}, order::kPlate - 1);
+  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
   canvas.add<eng::Canvas>();
@@ -446,7 +446,7 @@ void BoardKit::make_manager() {
   mgr_->vpos = {-9, 9, -5};
 }
 
-eng::Node& BoardKit::picture(const std::string& name, const std::string& image, Vec2 at, Vec2 size, Colour tint,
+eng::Node& BoardKit::picture(const std::string& name, const std::string& image, Vec2 at, Vec2 size, Rgba tint,
                              int ord, float degrees) {
   auto& n = w_->make(name);
   n.set_position({at.x, at.y, 0});
@@ -456,13 +456,13 @@ eng::Node& BoardKit::picture(const std::string& name, const std::string& image, 
   return n;
 }
 
-eng::Node& BoardKit::plate(const std::string& image, Colour tint) {
+eng::Node& BoardKit::plate(const std::string& image, Rgba tint) {
   auto& n = picture("board", image, {0, 0}, {design_.board_width, design_.board_width}, tint, order::kPlate);
   b_.board = &n;
   return n;
 }
 
-eng::Node& BoardKit::square(const std::string& name, Vec2 at, float size, Colour tint, const std::string& image,
+eng::Node& BoardKit::square(const std::string& name, Vec2 at, float size, Rgba tint, const std::string& image,
                             float degrees) {
   auto& n = w_->make(name);
   n.set_position({at.x, at.y, 0});
@@ -558,7 +558,7 @@ void BoardKit::yard(ludo::Colour c, Vec2 centre, float size, const std::array<Ve
   const ui::ColourLook& lk = look(c);
   std::string l = letters(c);
   picture("yard " + l, "yard", centre, Vec2(size), lk.main, order::kArea);
-  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), eng::blend(lk.light, Colour{1, 1, 1, 1}, 0.3f),
+  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.3f),
           order::kArea + 1);
   for (int i = 0; i < 4; ++i)
     picture("yard well " + l + std::to_string(i + 1), "well", spots[static_cast<std::size_t>(i)], Vec2(well),
@@ -570,7 +570,7 @@ void BoardKit::safe_mark(Vec2 at, float size) {
 }
 
 void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
-  Colour t = look(c).dark;
+  Rgba t = look(c).dark;
   t.a = alpha;
   picture("shape " + letters(c), look(c).shape, at, Vec2(size), t, order::kMark);
 }
@@ -724,7 +724,7 @@ void BoardKit::make_panels() {
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Narrow enough that the two panels of a row leave a gap in the middle.
     picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {kPanelWidth, 0.9f},
-            eng::blend(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
+            eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f), order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
     picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
             order::kPanel + 1);
@@ -767,7 +767,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
     Vec3 at = p.empty() ? Vec3(0) : p.back()->position();
     sp.set_position({at.x, at.y, -1});
     auto& fx = sp.add<eng::SparkEffect>();
-    fx.colour = eng::blend(look(c).main, Colour{1, 1, 1, 1}, 0.35f);
+    fx.colour = eng::blend(look(c).main, Rgba{1, 1, 1, 1}, 0.35f);
     fx.count = 28;
     fx.size = 0.07f;
     by_colour(c, mgr_->bps, mgr_->rps, mgr_->gps, mgr_->yps, mgr_->yps, mgr_->yps) = &fx;

@@ -9,8 +9,8 @@
 
 namespace ludo::ui {
 
-eng::Colour mix_keep_alpha(eng::Colour a, eng::Colour b, float t) {
-  eng::Colour c = eng::blend(a, b, t);
+eng::Rgba mix_keep_alpha(eng::Rgba a, eng::Rgba b, float t) {
+  eng::Rgba c = eng::blend(a, b, t);
   c.a = a.a;
   return c;
 }
@@ -30,7 +30,7 @@ float banner_height(eng::Vec2 screen) {
   return (b.max.y - b.min.y) / eng::ui_scale(screen);
 }
 
-eng::Node& camera(eng::World& w, eng::Colour background, float half_height) {
+eng::Node& camera(eng::World& w, eng::Rgba background, float half_height) {
   auto& cam = w.make("camera");
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
@@ -51,14 +51,14 @@ eng::Node& group(eng::Node& parent, const std::string& name, Rect r) {
   return n;
 }
 
-eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c, float corner) {
   auto& n = group(parent, name, r);
   auto& pic = n.add<eng::UiPicture>("", c);
   pic.corner = corner;
   return n;
 }
 
-eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c, float corner) {
   auto& n = panel(parent, name, r, c, corner);
   n.find<eng::UiRect>()->blocks_taps = false;
   return n;
@@ -69,14 +69,14 @@ eng::Node& shade(eng::Node& parent, const std::string& name) {
 }
 
 eng::Node& picture(eng::Node& parent, const std::string& name, const std::string& image, Rect r,
-                   eng::Colour tint) {
+                   eng::Rgba tint) {
   auto& n = group(parent, name, r);
   n.add<eng::UiPicture>(image, tint);
   return n;
 }
 
 eng::UiLabel& label(eng::Node& parent, const std::string& name, const std::string& text, Rect r, float size,
-                    eng::Colour c, bool bold) {
+                    eng::Rgba c, bool bold) {
   auto& n = group(parent, name, r);
   auto& l = n.add<eng::UiLabel>(text, size);
   l.set_colour(c);
@@ -185,7 +185,7 @@ void ButtonLook::apply() {
   else if (hovered(rect)) s = State::Hover;
   state_ = s;
 
-  eng::Colour c = face;
+  eng::Rgba c = face;
   float scale = 1.f;
   switch (s) {
     case State::Normal: break;

@@ -78,7 +78,7 @@ void build_winner(eng::World& w) {
   auto& standings = screen.add<Standings>();
 
   // The texts stand on solid plates: the effects fly behind them, never across a word.
-  eng::Colour plate = ui::tone::kPanel;
+  eng::Rgba plate = ui::tone::kPanel;
   plate.a = 1;
   ui::plate(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
   ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {300, 50}), 38, ui::tone::kText, true);

@@ -64,11 +64,11 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
 
   // Light at first; the look button makes it dark and stores that under this board's name only.
   auto& back = *g.at("backdrop").find<eng::SpriteView>();
-  EXPECT_EQ(back.colour(), (eng::Colour{1, 1, 1, 1}));
+  EXPECT_EQ(back.colour(), (eng::Rgba{1, 1, 1, 1}));
   auto& look = *g.at("look button").find<eng::UiButton>();
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
   look.click();
-  EXPECT_EQ(back.colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(back.colour(), (eng::Rgba{0, 0, 0, 1}));
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
   EXPECT_EQ(g.world.settings().get(name), 1);
   for (const char* other : kBoards) {
@@ -79,7 +79,7 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
 
   // Opened again, the board comes back dark, its label agreeing.
   g.load(name);
-  EXPECT_EQ(g.at("backdrop").find<eng::SpriteView>()->colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(g.at("backdrop").find<eng::SpriteView>()->colour(), (eng::Rgba{0, 0, 0, 1}));
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
   g.at("look button").find<eng::UiButton>()->click();
   EXPECT_EQ(g.world.settings().get(name), 0);

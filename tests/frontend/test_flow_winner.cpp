@@ -66,9 +66,9 @@ TEST(WinnerScreen, WinnerColoursAreDistinct) {
 TEST(WinnerScreen, AnEmptyListKeepsTheLookButStillFillsTheTable) {
   Winner w({}, [](ludo::admob& a) { a.gycount = 4; });
   auto& s = w.screen();
-  eng::Colour scene_cup = eng::Colour{0.99f, 0.76f, 0.2f, 1};
+  eng::Rgba scene_cup = eng::Rgba{0.99f, 0.76f, 0.2f, 1};
   EXPECT_EQ(s.wincup->colour(), scene_cup);
-  EXPECT_EQ(s.txt1->colour(), (eng::Colour{0.96f, 0.97f, 1.f, 1}));
+  EXPECT_EQ(s.txt1->colour(), (eng::Rgba{0.96f, 0.97f, 1.f, 1}));
   EXPECT_EQ(w.places_shown(), 5);
   EXPECT_EQ(w.text("gyt"), "4");
   EXPECT_TRUE(w.world.errors().empty());

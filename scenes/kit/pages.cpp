@@ -133,7 +133,8 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
 
   // The text: a panel that takes the drag, rows over it, the arrows and the thumb beside it.
   const float font = 20, row_h = 28, side = 22, bar = 52;
-  const float area_top = 86, area_bottom = address.empty() ? 104 : 180;
+  // With an address, a band under the text keeps the line that says when it cannot open.
+  const float area_top = 86, area_bottom = address.empty() ? 104 : 232;
   auto& area = ui::panel(card, name + " text", {{0, 0}, {1, 1}, {side, area_bottom}, {-side - bar - 8, -area_top}},
                          ui::tone::kPanelLight, 14);
   auto& view = area.add<PageView>();
@@ -177,6 +178,7 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
     web.clicked.add([open, address] {
       if (open) open(address);
     });
+    notice(card, ui::at({0.5f, 0.f}, {0, 200}, {card_size.x - 16, 52}), 16);
   }
   auto& close = ui::button(card, name + " close", "Close", ui::at({0.5f, 0.f}, {0, 58}, {420, 60}));
   eng::Ref<eng::Node> r(root);
@@ -187,9 +189,9 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
   return root;
 }
 
-eng::Node& notice(eng::Node& canvas) {
-  auto& n = ui::panel(canvas, "notice", ui::at({0.5f, 0.f}, {0, 190}, {520, 56}), {0.3f, 0.08f, 0.1f, 0.95f}, 16);
-  auto& l = n.add<eng::UiLabel>("", 18.f);
+eng::Node& notice(eng::Node& parent, ui::Rect r, float font) {
+  auto& n = ui::panel(parent, "notice", r, {0.3f, 0.08f, 0.1f, 0.95f}, 16);
+  auto& l = n.add<eng::UiLabel>("", font);
   l.set_colour(ui::tone::kText);
   n.add<notice_line>();
   n.set_active(false);

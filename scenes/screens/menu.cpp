@@ -225,7 +225,6 @@ void build_menu(eng::World& w) {
     if (selectlvl* s = ref.get()) s->quitra();
   });
 
-  pages::notice(ui::canvas(w, "menu notices", ui::kNoticeOrder));
   auto& loading = ui::loading_panel(ui::canvas(w, "menu loading", ui::kLoadingOrder));
 
   sl.loadingPanl = &loading;

@@ -228,7 +228,7 @@ void build_table(eng::World& w) {
   auto& spinner = ui::picture(*f.canvas, "spinner", "dice_5", ui::from_top(f.top + 470, {70, 70}));
   lobby.spinner = &spinner;
   lobby.status = &ui::label(*f.canvas, "table status", "Setting up the table",
-                            ui::from_top(f.top + 540, {460, 34}), 23, ui::tone::kText, true);
+                            ui::from_top(f.top + 540, {500, 34}), 22, ui::tone::kText, true);
   lobby.start = &go_button(f, *f.canvas, "start match", "Start the match", ui::from_top(f.top + 640, {320, 76}),
                            scene::kOnline, ui::style(ui::tone::kGo, ui::tone::kText, 30));
 }

@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     std::cout << usage();
     return 0;
   }
+  if (p.kind == ParseOutcome::Version) {
+    std::cout << "ludo " LUDO_VERSION "\n";
+    return 0;
+  }
   const Options& o = p.options;
   // With --json every exit prints one JSON object on stdout.
   auto fail = [&](const char* reason, const std::string& message, int code) {

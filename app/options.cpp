@@ -180,6 +180,7 @@ constexpr OptionInfo kOptions[] = {
     {"--verbose", "", "echo the debug log on stderr",
      [](Options& o, const std::string&) { o.verbose = true; return std::string(); }},
     {"--help", "", "show this text", nullptr},  // handled by the parser
+    {"--version", "", "print the program's name and version", nullptr},  // handled by the parser
 };
 
 const OptionInfo* find_option(std::string_view name) {
@@ -232,7 +233,7 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
     out.error = std::move(e);
     return out;
   };
-  bool help = false;
+  bool help = false, version = false;
   // Known even when another option is wrong, so that the error is told in JSON too.
   // (No option takes a value that starts with "--".)
   for (const std::string& a : args) out.options.json |= a == "--json";
@@ -264,9 +265,14 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
       help = true;
       continue;
     }
+    if (name == "--version") {
+      version = true;
+      continue;
+    }
     if (std::string e = info->apply(out.options, value); !e.empty()) return fail(e);
   }
   if (out.options.headless && out.options.offscreen) return fail("--headless and --offscreen cannot be used together");
+  if (version) out.kind = ParseOutcome::Version;
   if (help) out.kind = ParseOutcome::Help;
   return out;
 }

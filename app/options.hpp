@@ -31,7 +31,7 @@ struct Options {
 };
 
 struct ParseOutcome {
-  enum Kind { Run, Help, Error };
+  enum Kind { Run, Help, Version, Error };
   Kind kind = Run;
   Options options;
   std::string error;  // one line, for Error; options.json is set all the same

@@ -81,39 +81,39 @@ using L = DiceTraits::Looks;
 using Y = DiceTraits::YardHelp;
 using B = DiceTraits::BlueDone;
 // name, set, colours, piece collider,
-// start clears pieces, stop routines on destroy, progress, counter, divisor,
+// start clears pieces, stop routines on destroy, progress, counter,
 // plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done,
 // clears chosen, roll scale, spins, rest scale
 const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box,
-                      true, false, P::BarsAndLabels, true, 2.28f,
+                      true, false, P::BarsAndLabels, true,
                       false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
                       false, 0.7f, 6, 0.4f};
 const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box,
-                      false, true, P::BarsAndLabels, true, 2.28f,
+                      false, true, P::BarsAndLabels, true,
                       false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
                       true, 0.7f, 6, 0.4f};
 const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box,
-                       true, true, P::Labels, false, 2.28f,
+                       true, true, P::Labels, false,
                        true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag,
                        false, 0.7f, 6, 0.4f};
 const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box,
-                       true, true, P::Labels, false, 2.28f,
+                       true, true, P::Labels, false,
                        true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark,
                        false, 0.7f, 6, 0.4f};
 const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box,
-                        true, true, P::BarsAndLabels, true, 2.24f,
+                        true, true, P::BarsAndLabels, true,
                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag,
                         false, 0.7f, 6, 0.4f};
 const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box,
-                         true, true, P::BarsAndLabels, true, 1.68f,
+                         true, true, P::BarsAndLabels, true,
                          false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag,
                          false, 0.7f, 6, 0.4f};
 const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle,
-                        true, true, P::None, false, 1.f,
+                        true, true, P::None, false,
                         false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag,
                         false, 0.3f, 5, 0.2f};
 const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle,
-                         true, true, P::Labels, true, 3.42f,
+                         true, true, P::Labels, true,
                          false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag,
                          false, 0.5f, 5, 0.25f};
 }  // namespace dice_traits
@@ -228,10 +228,16 @@ void DiceController::started() {
 void DiceController::progress_display() {
   if (traits_->progress == DiceTraits::Progress::None) return;
   for (Colour c : first(kProgressOrder, traits_->colours)) {
-    int sum = 0;
+    // The pieces in play: a piece taken out (a computer colour's first three, an absent colour's
+    // four) is parked at home but is no progress of its colour.
+    int sum = 0, in_play = 0;
     for (int i = 0; i < 4; ++i)
-      if (PieceBase* p = piece(c, i)) sum += p->cwaypt;
-    float v = static_cast<float>(sum) / traits_->divisor;
+      if (PieceBase* p = piece(c, i); p && p->node().active_flag()) {
+        sum += p->cwaypt;
+        ++in_play;
+      }
+    const int all_home = in_play * traits_->home;
+    float v = all_home > 0 ? static_cast<float>(sum) * 100.f / static_cast<float>(all_home) : 0.f;
     if (traits_->has_counter) counter = v;
     if (traits_->progress == DiceTraits::Progress::BarsAndLabels)
       if (eng::UiPicture* img = bar(c).get()) img->set_fill(v / 100.f);

@@ -31,7 +31,6 @@ struct DiceTraits {
   bool stop_routines_on_destroy;
   enum class Progress { None, Labels, BarsAndLabels } progress;
   bool has_counter;
-  float divisor;
   bool plain_roll_sound;     // play the source instead of a one-shot
   bool prompt_always;        // restart the prompt even while the source plays
   float pulse_from, pulse_to;

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
 #include <png.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +24,11 @@
 #include "eng/desktop/audio_out.hpp"
 #include "eng/desktop/letterbox.hpp"
 #include "eng/desktop/painter.hpp"
+#include "eng/desktop/resources.hpp"
 #include "eng/world.hpp"
 
-#ifndef LUDO_ASSETS_DIR
-#define LUDO_ASSETS_DIR "assets"
+#ifndef LUDO_ART_FROM_PROGRAM
+#define LUDO_ART_FROM_PROGRAM "../share/ludo/assets"
 #endif
 
 extern char** environ;
@@ -72,6 +77,49 @@ bool gl_is_emulated(SDL_Renderer* r) {
   return false;
 }
 
+// Whether this machine has a graphics device that OpenGL could draw with: a kernel
+// graphics node, or the device of the NVIDIA driver. Without one, OpenGL is drawn by the processor.
+bool has_graphics_device() {
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
+enum class GlDrawnBy { Device, Processor, Unknown };
+
+// Makes an OpenGL renderer in a child process and reads who draws it. Whatever OpenGL
+// loads (Mesa's LLVM, its threads) goes away with the child; this process loads none of it.
+GlDrawnBy probe_gl() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return GlDrawnBy::Unknown;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return GlDrawnBy::Unknown;
+  }
+  if (pid == 0) {
+    char verdict = '?';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL))
+        if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
+          verdict = gl_is_emulated(r) ? 'p' : 'd';
+    ssize_t ignored = write(fds[1], &verdict, 1);
+    (void)ignored;
+    _exit(0);  // no exit handlers: they belong to the parent
+  }
+  close(fds[1]);
+  char verdict = '?';
+  pollfd p{fds[0], POLLIN, 0};
+  constexpr int kWaitMs = 10000;  // a driver that hangs must not hold the window back for ever
+  if (poll(&p, 1, kWaitMs) > 0 && read(fds[0], &verdict, 1) != 1) verdict = '?';
+  close(fds[0]);
+  if (verdict == '?') kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return verdict == 'p' ? GlDrawnBy::Processor : verdict == 'd' ? GlDrawnBy::Device : GlDrawnBy::Unknown;
+}
+
 }  // namespace
 
 #if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
@@ -79,6 +127,8 @@ bool gl_is_emulated(SDL_Renderer* r) {
 // file without being told; LSAN_OPTIONS from the environment still comes on top.
 extern "C" const char* __lsan_default_options() { return "suppressions=" LUDO_LSAN_SUPPRESSIONS; }
 #endif
+
+constexpr int kMinimisedWaitMs = 100;
 
 struct DesktopBackend::Impl {
   DesktopOptions opt;
@@ -92,12 +142,13 @@ struct DesktopBackend::Impl {
   Letterbox box;
   Uint64 last_tick = 0;
   std::int64_t due_ns = 0;  // when the next frame is due (CLOCK_MONOTONIC), 0 before the first
-  bool minimised = false;
+  bool minimised = false;  // minimised or hidden: nothing is drawn
+  std::uint64_t presented = 0;
   std::vector<pid_t> children;
 
-  explicit Impl(DesktopOptions o) : opt(std::move(o)) {
-    if (opt.assets_dir.empty()) opt.assets_dir = LUDO_ASSETS_DIR;
-  }
+  FontFiles fonts;
+
+  explicit Impl(DesktopOptions o) : opt(std::move(o)) {}
 
   ~Impl() {
     keep_libraries_loaded();
@@ -117,6 +168,9 @@ struct DesktopBackend::Impl {
   void open() {
     if (opt.width <= 0 || opt.height <= 0 || opt.width > 16384 || opt.height > 16384)
       throw std::invalid_argument("desktop: bad screen size");
+    // What is missing is told before any window opens.
+    if (opt.assets_dir.empty()) opt.assets_dir = find_art(opt.art_variable.c_str(), LUDO_ART_FROM_PROGRAM);
+    fonts = find_fonts(opt.font_family);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM itself
     if (opt.offscreen) {
@@ -127,6 +181,12 @@ struct DesktopBackend::Impl {
       renderer = SDL_CreateSoftwareRenderer(surface);
       if (!renderer) fail("no offscreen renderer");
     } else {
+      // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more than
+      // drawing straight into the window's memory, and its libraries and threads stay once
+      // loaded: decide before this process loads any of it.
+      bool processor = !has_graphics_device() || probe_gl() == GlDrawnBy::Processor;
+      // The window's memory shown as such, not through an OpenGL texture.
+      if (processor) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
       subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
       window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
@@ -134,20 +194,18 @@ struct DesktopBackend::Impl {
       if (!window) fail("no window");
       SDL_SetWindowMinimumSize(window, std::max(1, opt.width / 4), std::max(1, opt.height / 4));
       Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-      renderer = SDL_CreateRenderer(window, -1, flags);
+      if (!processor) renderer = SDL_CreateRenderer(window, -1, flags);
       if (renderer && gl_is_emulated(renderer)) {
-        // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more
-        // than drawing straight into the window's memory: use the software renderer.
+        // The probe could not tell (or was wrong): the software renderer all the same.
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
-        // And the window's memory shown as such, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       }
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) fail("no renderer");
     }
     if (opt.audio) audio = std::make_unique<AudioOut>();
-    painter = std::make_unique<Painter>(renderer, opt.assets_dir);
+    painter = std::make_unique<Painter>(renderer, opt.assets_dir, fonts);
     last_tick = SDL_GetPerformanceCounter();
   }
 
@@ -175,6 +233,20 @@ struct DesktopBackend::Impl {
   void render(const DrawList& list) {
     box = current_box(list);
     painter->paint(list, box);
+  }
+
+  // Seconds since the last call, at most 0.1.
+  double elapsed() {
+    Uint64 tick = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(tick - last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_tick = tick;
+    return std::clamp(dt, 0.0, 0.1);
+  }
+
+  // Full screen at the desktop's size, or back to the window.
+  void toggle_full_screen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
   void reap() {
@@ -217,10 +289,12 @@ void DesktopBackend::poll(World& world) {
       case SDL_KEYDOWN:
         if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           world.back_key();
+        if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11 && m.window) m.toggle_full_screen();
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
             if (!m.minimised) world.pause(true);
             m.minimised = true;
             break;
@@ -244,9 +318,13 @@ void DesktopBackend::poll(World& world) {
 
 void DesktopBackend::draw(const DrawList& list) {
   impl_->last = list;
+  if (impl_->minimised) return;  // nothing shows: nothing is drawn until the window is back
   impl_->render(list);
   SDL_RenderPresent(impl_->renderer);
+  ++impl_->presented;
 }
+
+std::uint64_t DesktopBackend::presented() const { return impl_->presented; }
 
 void DesktopBackend::sound(const SoundEvent& event, const SoundClip* clip) {
   if (impl_->audio) impl_->audio->handle(event, clip);
@@ -303,6 +381,13 @@ void DesktopBackend::keep_awake(bool on) {
 double DesktopBackend::next_frame() {
   Impl& m = *impl_;
   if (m.opt.offscreen) return 1.0 / 60.0;
+  if (m.minimised) {
+    // A minimised window wakes for its next event, or a few times a second (a stop
+    // signal is seen at a frame boundary); it draws nothing meanwhile.
+    SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    m.due_ns = 0;
+    return m.elapsed();
+  }
   // Frames are due at fixed steps of 1/60 s and the wait sleeps (never spins) until the
   // next one. A frame that is late by now (vsync has already waited in the present, or
   // the frame took long) starts at once; one more than a frame behind starts the count again.
@@ -320,10 +405,7 @@ double DesktopBackend::next_frame() {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
     }
   }
-  Uint64 tick = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(tick - m.last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
-  m.last_tick = tick;
-  return std::clamp(dt, 0.0, 0.1);
+  return m.elapsed();
 }
 
 }  // namespace eng

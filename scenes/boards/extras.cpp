@@ -11,7 +11,7 @@
 //   - trail colours (`ludoTrailColor`) on every piece's trail;
 //   - on the six-colour boards, the seat hider (`ludogolHider`) takes away the progress labels and
 //     auto-roll switches of the colours that do not play at the player count the board was opened with;
-//   - sound objects: a chime (`stairs`) on the start squares (the ladders on "snk"), and a rush of
+//   - sound objects: a chime (`stairs`) on the start squares (on "snk" on the squares its scene names), and a rush of
 //     air (`swalo`) while a captured piece walks home.
 #include <algorithm>
 #include <cmath>
@@ -248,17 +248,18 @@ void turn_arrows(BoardBuild& b) {
   }
 }
 
-// Shows each path hint only while the piece that stands for its colour is in play: a colour
-// that does not play has its pieces taken out at start, and then no hint of its own.
+// Draws each path hint only while the piece that stands for its colour is in play: a colour
+// that does not play has its pieces taken out at start, and then no hint of its own. It switches
+// the hint's picture, never the hint object, whose activity is the Hints button's cycle.
 class HintsInPlay : public eng::Script {
  public:
   const char* kind() const override { return "hints in play"; }
-  std::vector<std::pair<eng::Ref<eng::Node>, eng::Ref<eng::Node>>> hints;  // hint, its colour's piece 4
+  std::vector<std::pair<eng::Ref<eng::SpriteView>, eng::Ref<eng::Node>>> hints;  // hint's picture, its colour's piece 4
   void each_frame() override {
     for (auto& [hint, piece] : hints) {
-      eng::Node* h = hint.get();
+      eng::SpriteView* h = hint.get();
       eng::Node* p = piece.get();
-      if (h && p && h->active_flag() != p->active_flag()) h->set_active(p->active_flag());
+      if (h && p && h->enabled() != p->active_flag()) h->set_enabled(p->active_flag());
     }
   }
 };
@@ -280,7 +281,7 @@ eng::Node* path_hints(BoardBuild& b) {
   };
   auto& in_play = group.add<HintsInPlay>();
   auto follow = [&](eng::Node& hint, Colour c) {
-    if (b.pieces[idx(c)].size() == 4) in_play.hints.push_back({&hint, b.pieces[idx(c)][3]});
+    if (b.pieces[idx(c)].size() == 4) in_play.hints.push_back({hint.find<eng::SpriteView>(), b.pieces[idx(c)][3]});
   };
   if (b.paths[idx(Colour::Blue)].size() >= 2) {
     eng::Node& n = marker(Colour::Blue);
@@ -393,7 +394,7 @@ void piece_feet(BoardBuild& b, const std::vector<eng::Node*>& chimes) {
 void sound_objects(BoardBuild& b) {
   eng::World& w = *b.world;
   auto clip = chime();
-  // A chime at the foot of each ladder drawn on "snk"; elsewhere where each colour's path begins.
+  // On "snk" a chime on each of the squares its scene data names; elsewhere where each colour's path begins.
   std::vector<eng::Node*> spots;
   if (b.scene == scene::kBoardSnake) {
     const auto& track = b.paths[idx(Colour::Blue)];

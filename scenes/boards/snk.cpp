@@ -23,6 +23,25 @@ void build_snk(eng::World& w) {
   b.camera->set_position({Snake::kCentreX, 0, b.camera->position().z});
   b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);
 
+  // A seat box above the board for each colour, in the board picture's pixels (100 to a unit);
+  // the colours out of play lose theirs with the rest of their seat.
+  auto at = [&](float x, float y) {
+    return kSnakePicture.centre + eng::Vec2{(x - 270.f) / 100.f, (324.f - y) / 100.f};
+  };
+  for (std::size_t i = 0; i < kAllColours.size(); ++i) {
+    const Colour c = kAllColours[i];
+    const kit::ColourLook& lk = kit::look(c);
+    const std::string l(letter(c));
+    const float x = 45.f + 90.f * static_cast<float>(i);
+    auto& box = k.picture("seat box " + l, "seat_box", at(x, 33.f), {0.83f, 0.51f}, lk.main, kit::order::kArea);
+    auto& face = k.picture("seat face " + l, "seat_box", {0.f, 0.f}, {0.77f, 0.45f}, lk.light, kit::order::kArea + 1);
+    face.set_parent(&box);
+    face.set_local_position({0.f, 0.f, -0.001f});
+    auto& mark = k.picture("seat mark " + l, lk.shape, {0.f, 0.f}, eng::Vec2(0.12f), lk.main, kit::order::kMark);
+    mark.set_parent(&box);
+    mark.set_local_position({0.31f, 0.18f, -0.002f});
+  }
+
   std::vector<eng::Node*> track;
   for (int i = 0; i <= 100; ++i) {
     eng::Vec3 p = g.track[static_cast<std::size_t>(i)];

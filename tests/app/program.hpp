@@ -22,13 +22,13 @@ struct Ran {
   std::string out, err;
 };
 
-// prefix: what the command line starts with (environment, a wrapper).
-inline Ran run_program(const std::string& args, const std::string& prefix = "") {
+// A whole shell command line, with its stdout and stderr.
+inline Ran run_program_command(const std::string& command) {
   // ctest runs tests side by side: each run gets its own file for stderr.
   std::string err_path = ::testing::TempDir() + "/ludo_program_stderr_XXXXXX";
   int fd = mkstemp(err_path.data());
   if (fd >= 0) close(fd);
-  std::string cmd = prefix + "'" + LUDO_PROGRAM + "' " + args + " 2>'" + err_path + "'";
+  std::string cmd = command + " 2>'" + err_path + "'";
   Ran r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -42,6 +42,11 @@ inline Ran run_program(const std::string& args, const std::string& prefix = "") 
   r.err = ss.str();
   std::remove(err_path.c_str());
   return r;
+}
+
+// prefix: what the command line starts with (environment, a wrapper).
+inline Ran run_program(const std::string& args, const std::string& prefix = "") {
+  return run_program_command(prefix + "'" + LUDO_PROGRAM + "' " + args);
 }
 
 inline std::string data_dir() {

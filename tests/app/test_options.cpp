@@ -83,6 +83,14 @@ TEST(AppOptions, HelpWinsOverOtherOptions) {
   EXPECT_NE(ludo::app::usage().find("--until-scene NAME"), std::string::npos);
 }
 
+TEST(AppOptions, VersionIsAskedForUnlessHelpIs) {
+  EXPECT_EQ(parse_options({"--version"}).kind, ParseOutcome::Version);
+  EXPECT_EQ(parse_options({"--headless", "--version"}).kind, ParseOutcome::Version);
+  EXPECT_EQ(parse_options({"--version", "--help"}).kind, ParseOutcome::Help);
+  EXPECT_EQ(parse_options({"--version=1"}).kind, ParseOutcome::Error);
+  EXPECT_NE(ludo::app::usage().find("--version"), std::string::npos);
+}
+
 struct Bad {
   std::vector<std::string> args;
   std::string gist;

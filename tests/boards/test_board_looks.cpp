@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "eng/draw_list.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "harness.hpp"
@@ -27,6 +31,26 @@ using eng::Vec2;
 using eng::Vec3;
 using ludo::Colour;
 
+// The path hints drawn in this frame, by the hint objects whose pictures are in the drawn list.
+std::vector<std::string> drawn_hints(boardfx::Game& g) {
+  std::vector<std::string> out;
+  const eng::DrawList d = g.world.build_draw_list();
+  for (const char* name : {"hint blue", "hint red", "hint yellow"}) {
+    eng::Node* h = g.world.find(name);
+    if (!h) continue;
+    const eng::Colour tint = h->find<eng::SpriteView>()->colour();
+    for (const auto& item : d.order)
+      if (item.kind == eng::DrawList::Item::SpriteItem) {
+        const auto& s = d.sprites[static_cast<std::size_t>(item.index)];
+        if (s.image == "twinkle" && s.colour.r == tint.r && s.colour.g == tint.g && s.colour.b == tint.b) {
+          out.push_back(name);
+          break;
+        }
+      }
+  }
+  return out;
+}
+
 // A colour that does not play has no path hint; one that plays keeps its own.
 TEST(BoardHints, OnlyColoursInPlayShowAHint) {
   struct Case {
@@ -39,13 +63,46 @@ TEST(BoardHints, OnlyColoursInPlayShowAHint) {
       g.open(scene, c.players);
       g.start();
       g.frame();
-      eng::Node* yellow = g.world.find("hint yellow");
-      eng::Node* red = g.world.find("hint red");
-      ASSERT_NE(yellow, nullptr) << scene;
-      ASSERT_NE(red, nullptr) << scene;
-      EXPECT_EQ(yellow->active_flag(), c.yellow) << scene << " at " << c.players;
-      EXPECT_EQ(yellow->active_flag(), g.world.find("y4")->active_flag()) << scene;
-      EXPECT_TRUE(red->active_flag()) << scene;
+      ASSERT_NE(g.world.find("hint yellow"), nullptr) << scene;
+      ASSERT_NE(g.world.find("hint red"), nullptr) << scene;
+      auto shown = drawn_hints(g);
+      auto has = [&](const char* n) { return std::find(shown.begin(), shown.end(), n) != shown.end(); };
+      EXPECT_EQ(has("hint yellow"), c.yellow) << scene << " at " << c.players;
+      EXPECT_EQ(has("hint yellow"), g.world.find("y4")->active_flag()) << scene;
+      EXPECT_TRUE(has("hint red")) << scene;
+    }
+}
+
+// Hints cycles the hints through three states: all of them, all but blue's (the group's first),
+// none; then all again. A colour that does not play shows no hint in any state.
+TEST(BoardHints, HintsButtonCyclesThroughThreeStates) {
+  using V = std::vector<std::string>;
+  struct Case {
+    int players;
+    V all;  // the hints of the colours in play
+  };
+  for (const char* scene : boardfx::kBoards)
+    for (const Case& c : {Case{4, {"hint blue", "hint red", "hint yellow"}}, Case{2, {"hint blue", "hint red"}}}) {
+      boardfx::Game g;
+      g.open(scene, c.players);
+      g.start();
+      g.frame();
+      eng::Node* button = g.world.find("hints button");
+      ASSERT_NE(button, nullptr) << scene;
+      const V without_blue(c.all.begin() + 1, c.all.end());
+      const V cycle[] = {c.all, without_blue, V{}, c.all, without_blue, V{}, c.all};
+      for (int press = 0; press < 7; ++press) {
+        if (press > 0) {
+          auto px = g.world.screen_point_of(*button);
+          ASSERT_TRUE(px.has_value()) << scene;
+          g.world.press(*px);
+          g.frame();
+          g.world.release(*px);
+        }
+        // The state lasts: it holds over many frames, not only the one after the press.
+        for (int i = 0; i < 30; ++i) g.frame();
+        EXPECT_EQ(drawn_hints(g), cycle[press]) << scene << " at " << c.players << " after " << press << " presses";
+      }
     }
 }
 
@@ -107,6 +164,71 @@ TEST(BoardHomes, FinishedColoursRestApartOnTheSharedHome) {
     for (std::size_t i = 0; i < shown.size(); ++i)
       for (std::size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_GT(glm::length(Vec2(shown[i] - shown[j])), 0.1f) << scene << " " << i << " " << j;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every progress label reads 0% before any move, in both modes: a computer colour's parked
+// pieces are no progress.
+TEST(BoardProgress, StartsAtZeroInBothModes) {
+  for (const char* scene : {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s,
+                            ludo::scene::kBoard2sh, ludo::scene::kBoard2gol, ludo::scene::kBoardGol6})
+    for (bool vs : {false, true}) {
+      boardfx::Game g;
+      g.open(scene, std::string(scene) == ludo::scene::kBoardGol6 ? 6 : 4, vs);
+      g.start();
+      for (int i = 0; i < 3; ++i) g.frame();
+      int seen = 0;
+      for (const char* name : {"bp", "rp", "gp", "yp", "op", "vp"})
+        if (eng::Node* n = g.world.find(name); n && n->is_active())
+          if (auto* l = n->find<eng::UiLabel>()) {
+            ++seen;
+            EXPECT_EQ(l->text(), "0%") << scene << (vs ? " versus " : " pass ") << name;
+          }
+      EXPECT_GE(seen, 4) << scene;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_asset(const std::string& name) {
+  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/assets/sprites/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// No rule of the snake board makes a piece jump: its pictures, light and dark, draw the
+// numbered track with no ladder rails (lines) and no snake bodies (curved paths).
+TEST(SnakeBoard, PicturesDrawNoLaddersOrSnakes) {
+  for (const char* name : {"board_snk.svg", "board_snk_dark.svg"}) {
+    const std::string svg = read_asset(name);
+    ASSERT_NE(svg.find("<text"), std::string::npos) << name << " is the numbered track";
+    EXPECT_EQ(svg.find("<line "), std::string::npos) << name;
+    EXPECT_EQ(std::regex_search(svg, std::regex("<path d=\"M[^\"]*Q")), false) << name;
+  }
+}
+
+// The seat boxes above the snake board are those of the colours in play.
+TEST(SnakeBoard, SeatBoxesOnlyForColoursInPlay) {
+  for (int players : {2, 3, 4, 5, 6}) {
+    boardfx::Game g;
+    g.open(ludo::scene::kBoardSnake, players);
+    g.start();
+    g.frame();
+    int drawn = 0;
+    for (Colour c : ludo::kAllColours) {
+      eng::Node* box = g.world.find("seat box " + std::string(ludo::letter(c)));
+      ASSERT_NE(box, nullptr) << ludo::letter(c);
+      EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << players << " " << ludo::letter(c);
+      drawn += box->is_active();
+    }
+    EXPECT_EQ(drawn, players);
   }
 }
 

@@ -222,48 +222,65 @@ struct ProgressCase {
   std::array<int, 4> idx;
   const char* label;  // empty: the class writes no label
   bool bars;
+  float fill = 0.f;   // the bar's fill, where the class has bars
+  bool vs = false;    // versus mode: red (a computer colour) plays its piece 4 alone
 };
 
-void PrintTo(const ProgressCase& c, std::ostream* os) { *os << turnfx::name_of(c.dice) << " " << c.label; }
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+  *os << turnfx::name_of(c.dice) << " " << c.label << (c.vs ? " versus" : "");
+}
 
 class DiceProgress : public ::testing::TestWithParam<ProgressCase> {};
 
+// Every board's progress runs from 0% to 100% when the colour's pieces in play are all home,
+// in both modes: pieces taken out of play count for nothing.
 TEST_P(DiceProgress, LabelAndBar) {
   const ProgressCase c = GetParam();
-  Board board(turnfx::plan(c.dice));
+  Board board(turnfx::plan(c.dice, c.vs));
   board.open();
   board.frame(0);
   board.mgr().bdcol->set_enabled(false);  // no roll gets in the way
+  if (c.vs) ASSERT_FALSE(board.piece(C::Red, 0).active_flag()) << "red's piece 1 is out of play";
   board.set_path(C::Red, c.idx);
   board.frame(1);
   const std::string want = *c.label ? c.label : "scene text";
   EXPECT_EQ(board.progress_label(C::Red).text(), want);
-  int sum = c.idx[0] + c.idx[1] + c.idx[2] + c.idx[3];
-  float divisor = c.dice == DiceClass::sbd2sh ? 2.24f : c.dice == DiceClass::sbd2gol ? 1.68f : 2.28f;
   if (c.bars)
-    EXPECT_FLOAT_EQ(board.progress_bar(C::Red).fill(), static_cast<float>(sum) / divisor / 100.f);
+    EXPECT_FLOAT_EQ(board.progress_bar(C::Red).fill(), c.fill);
   else
     EXPECT_FLOAT_EQ(board.progress_bar(C::Red).fill(), 0.5f) << "bars never written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DiceCases, DiceProgress,
-    ::testing::Values(ProgressCase{DiceClass::sbd2, {57, 57, 57, 57}, "100%", true},
-                      ProgressCase{DiceClass::Dice, {57, 57, 57, 0}, "75%", true},
-                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 56}, "99%", true},
-                      ProgressCase{DiceClass::sbd2, {1, 0, 0, 0}, "0%", true},
-                      ProgressCase{DiceClass::sbd2, {0, 0, 0, 0}, "0%", true},
-                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 49}, "85%", false},
-                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 0}, "64%", false},
-                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 25}, "43%", false},
-                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 0}, "32%", false},
-                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 56}, "100%", true},
-                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 0}, "75%", true},
-                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 42}, "100%", true},
-                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 0}, "75%", true},
-                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 83}, "97%", false},
-                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 0}, "72%", false},
-                      ProgressCase{DiceClass::sbdgol, {100, 100, 100, 100}, "", false}));
+    ::testing::Values(ProgressCase{DiceClass::sbd2, {57, 57, 57, 57}, "100%", true, 1.f},
+                      ProgressCase{DiceClass::Dice, {57, 57, 57, 0}, "75%", true, 0.75f},
+                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 56}, "99%", true, 227.f / 228.f},
+                      ProgressCase{DiceClass::sbd2, {1, 0, 0, 0}, "0%", true, 1.f / 228.f},
+                      ProgressCase{DiceClass::sbd2, {0, 0, 0, 0}, "0%", true, 0.f},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 49}, "100%", false},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 48}, "99%", false},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 0}, "75%", false},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 25}, "100%", false},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 24}, "99%", false},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 0}, "75%", false},
+                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 56}, "100%", true, 1.f},
+                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 0}, "75%", true, 0.75f},
+                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 42}, "100%", true, 1.f},
+                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 0}, "75%", true, 0.75f},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 83}, "100%", false},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 82}, "99%", false},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 0}, "75%", false},
+                      ProgressCase{DiceClass::sbdgol, {100, 100, 100, 100}, "", false},
+                      // A computer colour: its parked pieces 1 to 3 are no progress.
+                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 0}, "0%", true, 0.f, true},
+                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 28}, "49%", true, 28.f / 57.f, true},
+                      ProgressCase{DiceClass::sbd2, {57, 57, 57, 57}, "100%", true, 1.f, true},
+                      ProgressCase{DiceClass::sbd2n, {49, 49, 49, 0}, "0%", false, 0.f, true},
+                      ProgressCase{DiceClass::sbd2s, {25, 25, 25, 25}, "100%", false, 0.f, true},
+                      ProgressCase{DiceClass::sbd2sh, {56, 56, 56, 0}, "0%", true, 0.f, true},
+                      ProgressCase{DiceClass::sbd2gol, {42, 42, 42, 42}, "100%", true, 1.f, true},
+                      ProgressCase{DiceClass::lsbdgol, {83, 83, 83, 0}, "0%", false, 0.f, true}));
 
 TEST(DiceToggles, IgnoredInVersusModeAndReArmAutoRollInPassAndPlay) {
   {

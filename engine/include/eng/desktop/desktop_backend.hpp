@@ -1,6 +1,7 @@
 #pragma once
 // The desktop machine: an SDL2 window (or an offscreen surface), SDL_mixer sound,
 // PNG captures, the system's web browser and screen saver.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,13 +16,16 @@ struct DesktopOptions {
   std::string title = "Ludo";
   bool vsync = true;
   bool audio = true;       // false: never open an audio device
-  std::string assets_dir;  // empty: the game's assets folder
+  std::string assets_dir;  // empty: the folder art_variable names, else the art beside the program
+  std::string art_variable = "LUDO_ASSETS_DIR";
+  std::string font_family = "DejaVu Sans";  // found through fontconfig, regular and bold
   std::string opener;      // the program that opens web addresses, found on PATH; empty: xdg-open
 };
 
 class DesktopBackend : public Backend {
  public:
-  // Throws std::runtime_error when no window or renderer can be made.
+  // Throws std::runtime_error when no window or renderer can be made, MissingResource
+  // (before any window) when the art or a font cannot be found.
   explicit DesktopBackend(DesktopOptions options = {});
   ~DesktopBackend() override;
   DesktopBackend(const DesktopBackend&) = delete;
@@ -38,6 +42,8 @@ class DesktopBackend : public Backend {
   double next_frame() override;
 
   const DesktopOptions& options() const;
+  // Frames drawn and shown so far (none while the window is minimised or hidden).
+  std::uint64_t presented() const;
   bool audio_ready() const;
   // Whether the source's main voice is sounding.
   bool playing(const std::string& source) const;

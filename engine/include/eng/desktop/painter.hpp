@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eng/desktop/letterbox.hpp"
+#include "eng/desktop/resources.hpp"
 #include "eng/draw_list.hpp"
 
 struct SDL_Renderer;
@@ -13,7 +14,7 @@ namespace eng {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, std::string assets_dir);
+  Painter(SDL_Renderer* renderer, std::string assets_dir, FontFiles fonts);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;

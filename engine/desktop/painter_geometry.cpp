@@ -1,0 +1,162 @@
+#include "painter_impl.hpp"
+
+#include "eng/view.hpp"
+
+namespace eng {
+
+Vec2 Painter::Impl::world_px(Vec3 p) const { return box.to_drawable(to_screen(*list, p)); }
+
+void Painter::Impl::touch(float x0, float y0, float x1, float y1) {
+  touched[0] = std::min(touched[0], x0);
+  touched[1] = std::min(touched[1], y0);
+  touched[2] = std::max(touched[2], x1);
+  touched[3] = std::max(touched[3], y1);
+}
+
+void Painter::Impl::geometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx, int ni) {
+  for (int i = 0; i < n; ++i) touch(v[i].position.x, v[i].position.y, v[i].position.x, v[i].position.y);
+  if (!measuring) SDL_RenderGeometry(r, t, v, n, idx, ni);
+}
+
+void Painter::Impl::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst) {
+  touch(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
+        static_cast<float>(dst.y + dst.h));
+  if (!measuring) SDL_RenderCopy(r, t, src, &dst);
+}
+
+void Painter::Impl::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+  touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+  if (!measuring) SDL_RenderCopyF(r, t, src, &dst);
+}
+
+void Painter::Impl::fill(const SDL_Rect& area) {
+  touch(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
+        static_cast<float>(area.y + area.h));
+  if (!measuring) SDL_RenderFillRect(r, &area);
+}
+
+bool Painter::Impl::off_view(const Vec2* p, int n) const {
+  float x0 = view.x, y0 = view.y, x1 = view.x + view.w, y1 = view.y + view.h;
+  bool l = true, rr = true, t = true, b = true;
+  for (int i = 0; i < n; ++i) {
+    l = l && p[i].x < x0;
+    rr = rr && p[i].x > x1;
+    t = t && p[i].y < y0;
+    b = b && p[i].y > y1;
+  }
+  return l || rr || t || b;
+}
+
+// c: the picture's top-left, top-right, bottom-right and bottom-left corners.
+// The software renderer overflows on a large turned triangle of a large texture (its
+// side squared times the texture's side past about 2^29 crashes it), so such a quad is
+// drawn as four smaller ones, with a margin of two.
+void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col) {
+  // Upright on the software renderer: an unstretched copy.
+  if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && c[0].y == c[1].y && c[2].y == c[3].y &&
+      c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x && c[0].y < c[3].y && upright(t, c[0], c[2], col))
+    return;
+  int tw = 0, th = 0;
+  if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+    Vec2 d0 = c[2] - c[0], d1 = c[3] - c[1];
+    float diag2 = std::max(glm::dot(d0, d0), glm::dot(d1, d1));
+    if (diag2 * static_cast<float>(std::max(tw, th)) > 268435456.f && diag2 > 64.f) {
+      Vec2 top = (c[0] + c[1]) * 0.5f, right = (c[1] + c[2]) * 0.5f, bottom = (c[2] + c[3]) * 0.5f,
+           left = (c[3] + c[0]) * 0.5f, mid = (c[0] + c[2]) * 0.5f, um = (uv0 + uv1) * 0.5f;
+      const Vec2 q0[4] = {c[0], top, mid, left}, q1[4] = {top, c[1], right, mid}, q2[4] = {mid, right, c[2], bottom},
+                 q3[4] = {left, mid, bottom, c[3]};
+      quad(t, q0, uv0, um, col);
+      quad(t, q1, {um.x, uv0.y}, {uv1.x, um.y}, col);
+      quad(t, q2, um, uv1, col);
+      quad(t, q3, {uv0.x, um.y}, {um.x, uv1.y}, col);
+      return;
+    }
+  }
+  SDL_Vertex v[4];
+  Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+  for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  geometry(t, v, 4, idx, 6);
+}
+
+// Software renderer: the whole texture over the pixels from a to b (a above and left of
+// b), unstretched. False when it is left to the general path.
+bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
+  // The pixels the renderer itself gives such a quad: corner and size cut to whole pixels.
+  if (!(std::abs(a.x) < 1e8f && std::abs(a.y) < 1e8f && std::abs(b.x) < 1e8f && std::abs(b.y) < 1e8f)) return false;
+  SDL_Rect dst{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+  if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return false;
+  SDL_Texture* src = t;
+  if (tw != dst.w || th != dst.h) {
+    if (dst.w > kMaxTexture || dst.h > kMaxTexture) return false;
+    auto key = std::make_tuple(t, dst.w, dst.h);
+    auto it = stretched.find(key);
+    if (it == stretched.end()) {
+      Tex copy;
+      copy.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+      copy.w = dst.w;
+      copy.h = dst.h;
+      if (!copy.t) return false;
+      // The same stretch the renderer would make, once: the source as it is, no blending.
+      SDL_Texture* target = SDL_GetRenderTarget(r);
+      SDL_Rect clip;
+      SDL_RenderGetClipRect(r, &clip);
+      bool clipped = SDL_RenderIsClipEnabled(r);
+      SDL_BlendMode mode;
+      SDL_GetTextureBlendMode(t, &mode);
+      Uint8 cr, cg, cb, ca;
+      SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+      SDL_GetTextureAlphaMod(t, &ca);
+      SDL_SetRenderTarget(r, copy.t);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      SDL_RenderCopy(r, t, nullptr, nullptr);
+      SDL_SetTextureBlendMode(t, mode);
+      SDL_SetTextureColorMod(t, cr, cg, cb);
+      SDL_SetTextureAlphaMod(t, ca);
+      SDL_SetRenderTarget(r, target);
+      SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+      SDL_SetTextureBlendMode(copy.t, mode);
+      it = stretched.emplace(key, copy).first;
+    }
+    it->second.used = frame;
+    src = it->second.t;
+  }
+  SDL_SetTextureColorMod(src, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(src, col.a);
+  copy(src, nullptr, dst);
+  SDL_SetTextureColorMod(src, 255, 255, 255);
+  SDL_SetTextureAlphaMod(src, 255);
+  return true;
+}
+
+// An upright picture is copied rather than drawn as two triangles: the software renderer's
+// triangles skip and repeat rows of a texture drawn at its own size (seams through text).
+void Painter::Impl::rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0,
+                              Vec2 uv1) {
+  if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && x1 > x0 && y1 > y0 &&
+      upright(t, {x0, y0}, {x1, y1}, col))
+    return;
+  int tw = 0, th = 0;
+  if (t && x1 > x0 && y1 > y0 && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+    SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(uv1.x * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(uv1.y * th)) - src.y;
+    if (src.w > 0 && src.h > 0) {
+      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(t, col.a);
+      copy(t, &src, dst);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+    }
+    return;
+  }
+  Vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  quad(t, c, uv0, uv1, col);
+}
+
+}  // namespace eng

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "eng/device.hpp"
+#include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/back_key.hpp"
 #include "frontend/notice.hpp"
@@ -74,6 +76,12 @@ const char* const kHelpText =
     "A dice match against a computer player at a table of your own: the higher roll scores, the first "
     "to three points wins. It needs a network connection but sends nothing.";
 
+namespace {
+constexpr float kColumnLetters = 70;
+// A run of letters as often as in running English text, for the width of an average letter.
+constexpr const char* kAverageLetters = "the quick brown fox jumps over the lazy dog and then it runs on";
+}  // namespace
+
 std::string configured_address(const char* variable) {
   const char* v = std::getenv(variable);
   if (!v || !eng::Device::safe_address(v)) return {};
@@ -128,12 +136,18 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
   auto& root = ui::group(parent, name, ui::fill());
   root.add<closes_on_back>();
   auto& sh = ui::shade(root, name + " shade");
-  float top = ui::banner_height(parent.world().screen());
-  auto& card = ui::panel(sh, name + " card", {{0, 0}, {1, 1}, {20, 24}, {-20, -top - 16}}, ui::tone::kPanel, 26);
+  const eng::Vec2 screen = parent.world().screen();
+  float top = ui::banner_height(screen);
+  // The text: a panel that takes the drag, rows over it, the arrows and the thumb beside it.
+  // Its letters keep to 12 pixels or more, and its lines to a readable column of about
+  // 70 letters where the screen is wider than that.
+  const float font = std::max(20.f, 12.f / eng::ui_scale(screen)), row_h = font * 1.4f, side = 22, bar = 52;
+  const float column = kColumnLetters * text_width(kAverageLetters, font) / static_cast<float>(std::strlen(kAverageLetters));
+  const float width = std::min(eng::ui_size(screen).x - 40.f, column + 2 * side + bar + 8 + 28);
+  auto& card = ui::panel(sh, name + " card", {{0.5f, 0}, {0.5f, 1}, {-width * 0.5f, 24}, {width * 0.5f, -top - 16}},
+                         ui::tone::kPanel, 26);
   ui::label(card, name + " title", title, ui::band(24, 48, 20), 34, ui::tone::kAccent, true);
 
-  // The text: a panel that takes the drag, rows over it, the arrows and the thumb beside it.
-  const float font = 20, row_h = 28, side = 22, bar = 52;
   // With an address, a band under the text keeps the line that says when it cannot open.
   const float area_top = 86, area_bottom = address.empty() ? 104 : 232;
   auto& area = ui::panel(card, name + " text", {{0, 0}, {1, 1}, {side, area_bottom}, {-side - bar - 8, -area_top}},

@@ -247,6 +247,47 @@ TEST(TruthfulScreens, TermsNameWhatTheGameKeepsAndWhatShareDoes) {
   EXPECT_TRUE(g.w.bridge().calls().empty());
 }
 
+// On every screen the pages keep a readable column: no line of more than about 70 letters,
+// letters of 12 pixels or more where the screen's short side has 540, and on a wide screen
+// lines that use the column rather than a phone's width.
+TEST(TruthfulScreens, PagesKeepAReadableColumn) {
+  for (eng::Vec2 size : {eng::Vec2{540, 960}, eng::Vec2{360, 640}, eng::Vec2{960, 540}, eng::Vec2{1280, 720},
+                         eng::Vec2{1920, 1080}, eng::Vec2{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    eng::HeadlessBackend backend;
+    backend.screen = size;
+    eng::World w{backend};
+    ludo::GameHooks hooks;
+    ludo::register_scenes(w, hooks);
+    w.settings().set(ludo::key::kTerms, 1);
+    w.open_scene(ludo::opening_scene());
+    w.run_frame(1.0 / 60, 0);
+    w.request_scene(ludo::scene::kSix);
+    for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+    for (const char* page : {"terms page", "help text"}) {
+      w.find(page)->set_active(true);
+      w.run_frame(1.0 / 60, -1);
+      std::size_t longest = 0;
+      float px = 0;
+      for (int k = 1; eng::Node* row = w.find(std::string(page) + " row " + std::to_string(k)); ++k) {
+        auto* l = row->find<eng::UiLabel>();
+        px = l->font_size * eng::ui_scale(size);
+        std::size_t letters = 0;
+        for (unsigned char ch : l->text()) letters += (ch & 0xC0) != 0x80;
+        longest = std::max(longest, letters);
+      }
+      EXPECT_LE(longest, 76u) << page;
+      if (std::min(size.x, size.y) >= 540) {
+        EXPECT_GE(px, 12.f - 1e-3f) << page;
+      }
+      if (size.x >= 1280) {
+        EXPECT_GE(longest, 55u) << page;
+      }
+      w.find(page)->set_active(false);
+    }
+  }
+}
+
 // Our pages are read in the game: every line fits its row, the arrows reach the end, and no
 // web address is offered unless one is configured.
 TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {

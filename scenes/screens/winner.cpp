@@ -33,7 +33,7 @@ class Standings : public eng::Script {
       std::string who = winner ? std::string(colour_name(*winner)) : std::string();
       if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
       name->set_text(winner ? who + " wins!" : "Well played!");
-      if (winner) name->set_colour(ui::colour_of(*winner));
+      if (winner) name->set_colour(ui::look(*winner).screen);
     }
     // One place per ranked colour; with no match, blank places for the colours of the table.
     const std::vector<Colour> order = a->standings();
@@ -52,7 +52,7 @@ class Standings : public eng::Script {
       }
       if (k >= static_cast<int>(order.size())) continue;
       Colour c = order[static_cast<std::size_t>(k)];
-      if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::colour_of(c));
+      if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::look(c).screen);
       // Dark text on the colour; a blank place keeps light text on the slate.
       for (int i = 0; i < s->child_count(); ++i)
         if (auto* l = s->child(i)->find<eng::UiLabel>()) l->set_colour(ui::tone::kDarkText);
@@ -141,8 +141,8 @@ void build_winner(eng::World& w) {
   };
   for (int i = 0; i < n; ++i) {
     Colour c = played[static_cast<std::size_t>(i)];
-    ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::colour_of(c), 8);
-    ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::colour_of(c), 8);
+    ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::look(c).screen, 8);
+    ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::look(c).screen, 8);
   }
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {

@@ -217,15 +217,17 @@ std::string usage() {
          "  screenshot FILE       save the next drawn frame (not with --headless); a file\n"
          "                        that cannot be written ends the run with status 1\n"
          "  expect-text NAME TEXT the label of that object reads TEXT, else the run fails\n"
+         "A script file is at most 1 MiB. A screenshot replaces only a regular file or a\n"
+         "link of its name.\n"
          "\n"
          "A headless or offscreen run with no --frames or --max-seconds stops after 600\n"
          "simulated seconds.\n"
          "\n"
          "Exit status: 0 the run ended as asked, 1 an expect-text failed, a screenshot\n"
          "or a settings change was not written, or no window could be opened, 2 bad\n"
-         "usage (a script over 1 MiB too), 3 a stop condition was not reached in time or the\n"
-         "script could not go on (a click or tap that cannot reach its element),\n"
-         "128 + N when signal N (SIGINT, SIGTERM) ended the run at a frame boundary.\n"
+         "usage, 3 a stop condition was not reached in time or the script could not go\n"
+         "on (a click or tap that cannot reach its element), 128 + N when signal N\n"
+         "(SIGINT, SIGTERM) ended the run at a frame boundary.\n"
          "With --json every exit prints one JSON object; \"reason\" says why.\n";
 }
 

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -16,6 +18,9 @@ class Settings {
   virtual ~Settings() = default;
   virtual int get(std::string_view key) const;
   virtual void set(std::string_view key, int value);
+  // Sets each entry in order as one change (a store kept on disk writes them at once).
+  using Entry = std::pair<std::string_view, int>;
+  virtual void set_all(std::span<const Entry> entries);
   virtual void delete_all();
   bool has(std::string_view key) const;
   const std::map<std::string, int, std::less<>>& all() const { return values_; }

@@ -15,7 +15,8 @@
 // the real file is always whole and no run loses another's changes; a change that
 // leaves the file's text as it is writes nothing. A writer
 // holds a lock on its temporary file; unlocked ones (left by a killed run) are
-// removed at load. A settings path that is not a regular file (a FIFO, a device)
+// removed at load. A wait for the folder lock says so after a second and gives up
+// on a stop signal (eng::stop_signal), writing nothing. A settings path that is not a regular file (a FIFO, a device)
 // is never read: it is moved aside like a damaged file.
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eng/settings.hpp"
 
@@ -48,6 +50,10 @@ class FileSettings : public Settings {
   void set(std::string_view key, int value) override;
   void set_all(std::span<const Entry> entries) override;
   void delete_all() override;
+  // False while a change made here is not in the file (a write failed or was
+  // refused, the store is memory only); unsaved() names the keys set so.
+  bool saved() const override;
+  std::vector<std::string> unsaved() const override;
 
   // $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>, created if missing.
   // Empty when no home folder is known.
@@ -88,6 +94,7 @@ class FileSettings : public Settings {
   bool stage(std::string_view key, int value);
   bool save();
   void say(const std::string& line) const;
+  void waiting_for_lock() const;
   Snapshot read_now() const;
   // Tells of a file that is not whole and moves it aside, once per file; false when it stays in place.
   bool set_aside(const Snapshot& now);

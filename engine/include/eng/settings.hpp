@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -23,6 +24,10 @@ class Settings {
   virtual void set_all(std::span<const Entry> entries);
   virtual void delete_all();
   bool has(std::string_view key) const;
+  // Whether every change made here is in storage, and the keys whose values are
+  // not. A store kept in memory by design has nothing to save.
+  virtual bool saved() const { return true; }
+  virtual std::vector<std::string> unsaved() const { return {}; }
   const std::map<std::string, int, std::less<>>& all() const { return values_; }
 
  protected:

@@ -1,5 +1,6 @@
 #include "turn/admob.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/json.hpp"
@@ -120,6 +121,18 @@ void admob::zero_scores() {
   for (auto& s : score_names()) *score(s.capturer, s.captured) = 0;
 }
 
+std::optional<Colour> admob::match_winner() const {
+  if (auto q = from_code(qwin)) return q;
+  return owin.empty() ? std::nullopt : from_code(owin[0]);
+}
+
+std::vector<Colour> admob::standings() const {
+  std::vector<Colour> out;
+  if (auto w = match_winner()) out.push_back(*w);
+  for (std::uint8_t c : owin)
+    if (auto k = from_code(c); k && std::find(out.begin(), out.end(), *k) == out.end()) out.push_back(*k);
+  return out;
+}
 
 std::string persistent_json(const admob* a) {
   if (!a) return "null";
@@ -127,7 +140,9 @@ std::string persistent_json(const admob* a) {
   j.begin_object().key("currentScene").text(a->currentScene).key("vsone").boolean(a->vsone);
   j.key("owin").begin_array();
   for (std::uint8_t c : a->owin) j.number(c);
-  j.end_array().key("kills").begin_object();
+  j.end_array();
+  if (a->qwin) j.key("qwin").number(a->qwin);
+  j.key("kills").begin_object();
   for (auto& s : admob::score_names()) j.key(s.name).number(*a->score(s.capturer, s.captured));
   j.end_object().end_object();
   return j.str();

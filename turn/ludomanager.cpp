@@ -65,7 +65,10 @@ std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const 
 
 void ludomanager::created() {
   admob* a = admob::find(world(), refs_, "match manager");
-  if (a) a->owin.clear();
+  if (a) {
+    a->owin.clear();
+    a->qwin = 0;
+  }
   ludoinstance(world()) = this;
   if (a) vsone = a->vsone;
 }
@@ -76,6 +79,7 @@ void ludomanager::started() {
   if (admob* a = admob::find(world(), refs_, "match manager")) {
     a->zero_scores();
     a->owin.clear();
+    a->qwin = 0;
   }
   myb = myr = myg = myy = myv = myo = false;
 

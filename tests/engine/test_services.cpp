@@ -318,3 +318,51 @@ TEST(EngineServices, AFullScreenAdvertPausesTheGameAndTakesTheBackKey) {
   EXPECT_EQ(j[notes0], "p:blur");
   EXPECT_EQ(ads.counts().closes, 1);
 }
+
+namespace {
+// A platform's advertising service seen by the world only through the service seam.
+struct CoverAds : eng::AdService {
+  bool up = true;
+  std::vector<std::string> heard;
+  void initialize(std::function<void()>) override {}
+  std::shared_ptr<eng::BannerView> make_banner(const std::string&, eng::BannerSize, eng::BannerPlace) override {
+    return nullptr;
+  }
+  std::shared_ptr<eng::Interstitial> make_interstitial(const std::string&) override { return nullptr; }
+  bool covers_screen() const override { return up; }
+  void cover_release(eng::Vec2 px, eng::Vec2) override { heard.push_back("release " + std::to_string(int(px.x))); }
+  void cover_back() override {
+    heard.push_back("back");
+    up = false;
+  }
+};
+struct PlatformBackend : eng::HeadlessBackend {
+  CoverAds ads_service;
+  eng::AdService& ads() override { return ads_service; }
+};
+}  // namespace
+
+// The world takes its advertising service from the backend and hands a covering advert the
+// presses and the back key; the game's frame waits meanwhile.
+TEST(EngineServices, TheBackendsAdvertServiceTakesTheInputWhileItCovers) {
+  PlatformBackend backend;
+  eng::World w(backend);
+  EXPECT_EQ(&w.ads(), &backend.ads_service);
+  EXPECT_EQ(&w.bridge(), &backend.bridge());
+  Journal j;
+  w.make("game").add<Probe>(j, "p");
+  j.clear();  // its creation runs at once
+  w.press({12, 30});
+  w.release({12, 30});
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(backend.ads_service.heard, (std::vector<std::string>{"release 12"}));
+  EXPECT_TRUE(j.empty()) << j.front();
+  EXPECT_EQ(w.frames(), 0u);
+  w.back_key();
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(backend.ads_service.heard.back(), "back");
+  EXPECT_FALSE(w.keys().back_went_down());
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(w.frames(), 1u);
+  EXPECT_FALSE(j.empty()) << "the game runs once the advert is gone";
+}

@@ -135,4 +135,9 @@ bool AudioOut::playing(const std::string& source) const {
   return it != sources_.end() && Mix_Playing(it->second) != 0;
 }
 
+void AudioOut::mute(bool on) {
+  muted_ = on;
+  if (ready_) Mix_MasterVolume(on ? 0 : MIX_MAX_VOLUME);
+}
+
 }  // namespace eng

@@ -18,6 +18,12 @@ void World::release(Vec2 px) {
   input_.push_back({Pending::Release, px, false});
 }
 void World::back_key() { input_.push_back({Pending::Back, {}, true}); }
+void World::key(Key k) {
+  if (k < Key::Count) input_.push_back({Pending::KeyDown, {}, false, k});
+}
+void World::wheel(float notches) {
+  if (std::isfinite(notches) && notches != 0) input_.push_back({Pending::Wheel, {notches, 0}, false});
+}
 void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }
 

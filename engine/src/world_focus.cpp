@@ -122,8 +122,8 @@ void World::focus_keys() {
     if (Node* f = focused(); f && can_press(*f)) press_by_key(*f);
 }
 
-// Two rounded rings round the focused element: a dark one outside, a bright one inside,
-// seen on light and dark looks alike.
+// A white rounded ring edged in dark round the focused element, seen on light and dark
+// looks alike (and unlike the game's own yellow marks).
 void World::add_focus_mark(DrawList& d) const {
   Node* f = focused();
   if (!f || !can_press(*f)) return;
@@ -166,8 +166,8 @@ void World::add_focus_mark(DrawList& d) const {
     u.ring = width;
     d.ui.push_back(std::move(u));
   };
-  ring(7 * s, 5 * s, {0.05f, 0.07f, 0.12f, 0.7f});
-  ring(5 * s, 3 * s, {1.f, 0.82f, 0.2f, 1});
+  ring(8 * s, 7 * s, {0.05f, 0.07f, 0.12f, 0.85f});  // shows on both sides of the white
+  ring(5.5f * s, 3 * s, {1.f, 1.f, 1.f, 1});
 }
 
 }  // namespace eng

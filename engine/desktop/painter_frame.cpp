@@ -1,5 +1,7 @@
 #include "painter_impl.hpp"
 
+#include <cstring>
+
 namespace eng {
 
 // A flat picture does not hide a dice that stands in front of it: with no depth
@@ -37,27 +39,46 @@ std::vector<DrawList::Item> Painter::Impl::world_order() const {
   return out;
 }
 
-Painter::Impl::ItemKey Painter::Impl::key_of(const DrawList::Item& it) const {
+std::vector<Painter::Impl::Entry> Painter::Impl::entries() const {
   const DrawList& d = *list;
-  ItemKey k;
-  auto put = [&](const Mat4& m, std::initializer_list<float> more) {
+  std::vector<Entry> out;
+  out.reserve(order.size() + d.ui.size() + 2);
+  auto put = [](Entry& e, const Mat4& m, std::initializer_list<float> more) {
     std::size_t i = 0;
     for (int c = 0; c < 4; ++c)
-      for (int rr = 0; rr < 4; ++rr) k.v[i++] = m[c][rr];
-    for (float f : more) k.v[i++] = f;
+      for (int rr = 0; rr < 4; ++rr) e.v[i++] = m[c][rr];
+    for (float f : more) e.v[i++] = f;
   };
   auto ok = [](int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; };
-  if (it.kind == DrawList::Item::SpriteItem && ok(it.index, d.sprites.size())) {
-    const auto& q = d.sprites[it.index];
-    k.kind = 0;
-    k.image = q.image;
-    put(q.world, {q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
-  } else if (it.kind == DrawList::Item::DiceItem && ok(it.index, d.dice.size())) {
-    const auto& q = d.dice[it.index];
-    k.kind = 1;
-    put(q.world, {q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const DrawList::Item& it = order[k];
+    Entry& e = out.emplace_back();
+    e.index = static_cast<int>(k);
+    if (it.kind == DrawList::Item::SpriteItem && ok(it.index, d.sprites.size())) {
+      const auto& q = d.sprites[it.index];
+      e.kind = Entry::Sprite;
+      e.name = q.image;
+      put(e, q.world, {q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+    } else if (it.kind == DrawList::Item::DiceItem && ok(it.index, d.dice.size())) {
+      const auto& q = d.dice[it.index];
+      e.kind = Entry::Dice;
+      put(e, q.world, {q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
+    }
   }
-  return k;
+  for (std::size_t k = 0; k < d.ui.size(); ++k) {
+    const DrawList::Ui& u = d.ui[k];
+    Entry& e = out.emplace_back();
+    e.index = static_cast<int>(k);
+    e.kind = u.kind == DrawList::Ui::Picture ? Entry::UiPicture : Entry::UiLabel;
+    e.name = u.kind == DrawList::Ui::Picture ? u.image : u.text;
+    float v[] = {u.min.x,  u.max.x,       u.min.y,     u.max.y,          u.colour.r,
+                 u.colour.g, u.colour.b,  u.colour.a,  u.fill,           u.fill_left ? 1.f : 0.f,
+                 u.corner, u.font_size,   u.bold ? 1.f : 0.f, static_cast<float>(u.align)};
+    std::copy(std::begin(v), std::end(v), e.v.begin());
+  }
+  if (d.banner) out.emplace_back().kind = Entry::Banner;
+  if (d.interstitial) out.emplace_back().kind = Entry::Interstitial;
+  return out;
 }
 
 void Painter::Impl::draw_item(const DrawList::Item& it) {
@@ -71,8 +92,132 @@ void Painter::Impl::draw_item(const DrawList::Item& it) {
   }
 }
 
-// The black bars, the background and the world items [0, n) on the current target.
-void Painter::Impl::draw_back(const std::vector<DrawList::Item>& order, std::size_t n) {
+void Painter::Impl::draw_entry(const Entry& e) {
+  switch (e.kind) {
+    case Entry::Varies:
+    case Entry::Sprite:
+    case Entry::Dice: draw_item(order[static_cast<std::size_t>(e.index)]); break;
+    case Entry::UiPicture: draw_picture(list->ui[static_cast<std::size_t>(e.index)]); break;
+    case Entry::UiLabel: draw_label(list->ui[static_cast<std::size_t>(e.index)]); break;
+    case Entry::Banner: draw_banner(); break;
+    case Entry::Interstitial: draw_interstitial(); break;
+  }
+}
+
+// The pixels an entry touches (within the view), drawn as it is measured or only measured.
+SDL_Rect Painter::Impl::drawn_bounds(const Entry& e, bool measure_only) {
+  touched[0] = touched[1] = INFINITY;
+  touched[2] = touched[3] = -INFINITY;
+  measuring = measure_only;
+  draw_entry(e);
+  measuring = false;
+  SDL_Rect out{0, 0, 0, 0};
+  if (!(touched[0] <= touched[2] && touched[1] <= touched[3])) return out;
+  // A pixel of margin: the renderer rounds edges either way.
+  float x0 = std::max(touched[0] - 1.f, static_cast<float>(view.x)),
+        y0 = std::max(touched[1] - 1.f, static_cast<float>(view.y)),
+        x1 = std::min(touched[2] + 1.f, static_cast<float>(view.x + view.w)),
+        y1 = std::min(touched[3] + 1.f, static_cast<float>(view.y + view.h));
+  if (!(x1 > x0 && y1 > y0)) return out;
+  out.x = static_cast<int>(std::floor(x0));
+  out.y = static_cast<int>(std::floor(y0));
+  out.w = static_cast<int>(std::ceil(x1)) - out.x;
+  out.h = static_cast<int>(std::ceil(y1)) - out.y;
+  return out;
+}
+
+std::size_t Painter::Impl::Entry::hash() const {
+  std::size_t h = std::hash<std::string>{}(name) ^ (static_cast<std::size_t>(kind + 1) * 0x9E3779B97F4A7C15ull);
+  for (float f : v) {
+    f += 0.f;  // -0 as 0: they are the same
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 0x100000001B3ull;
+  }
+  return h;
+}
+
+namespace {
+
+std::int64_t area(const SDL_Rect& a) { return std::int64_t(a.w) * a.h; }
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Few rectangles covering the given ones: those that overlap or lie close are joined.
+std::vector<SDL_Rect> merged(const std::vector<SDL_Rect>& in) {
+  constexpr std::int64_t kSlack = 48 * 48;  // joining may cover this much more
+  constexpr std::size_t kMost = 12;
+  std::vector<SDL_Rect> out;
+  for (SDL_Rect a : in) {
+    if (a.w <= 0 || a.h <= 0) continue;
+    for (bool again = true; again;) {
+      again = false;
+      for (std::size_t j = 0; j < out.size(); ++j) {
+        SDL_Rect u = joined(a, out[j]);
+        if (area(u) <= area(a) + area(out[j]) + kSlack) {
+          a = u;
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+          again = true;
+          break;
+        }
+      }
+    }
+    out.push_back(a);
+  }
+  while (out.size() > kMost) {
+    std::size_t bi = 0, bj = 1;
+    std::int64_t best = INT64_MAX;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (std::size_t j = i + 1; j < out.size(); ++j) {
+        std::int64_t grow = area(joined(out[i], out[j])) - area(out[i]) - area(out[j]);
+        if (grow < best) best = grow, bi = i, bj = j;
+      }
+    out[bi] = joined(out[bi], out[bj]);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Gives each entry of `now` the bounds of the same entry in the last frame where there is
+// one in the same order. The places of the others, old and new, are what has to be redrawn.
+std::vector<SDL_Rect> Painter::Impl::damage(std::vector<Entry>& now) {
+  std::unordered_map<std::size_t, std::vector<std::size_t>> at;
+  for (std::size_t i = 0; i < last_entries.size(); ++i)
+    if (last_entries[i].kind != Entry::Varies) at[last_entries[i].hash()].push_back(i);
+  std::vector<bool> matched(last_entries.size(), false);
+  std::vector<SDL_Rect> out;
+  std::size_t next = 0;  // matches keep the order: only later old entries are candidates
+  for (Entry& e : now) {
+    std::size_t found = last_entries.size();
+    if (e.kind != Entry::Varies)
+      if (auto it = at.find(e.hash()); it != at.end())
+        for (std::size_t i : it->second)
+          if (i >= next && !matched[i] && last_entries[i].same(e)) {
+            found = i;
+            break;
+          }
+    if (found < last_entries.size()) {
+      matched[found] = true;
+      next = found + 1;
+      e.bounds = last_entries[found].bounds;
+    } else {
+      e.bounds = drawn_bounds(e, true);
+      out.push_back(e.bounds);
+    }
+  }
+  for (std::size_t i = 0; i < last_entries.size(); ++i)
+    if (!matched[i]) out.push_back(last_entries[i].bounds);
+  return merged(out);
+}
+
+// The black bars and the background, on the current target.
+void Painter::Impl::draw_back() {
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -82,26 +227,35 @@ void Painter::Impl::draw_back(const std::vector<DrawList::Item>& order, std::siz
   SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(r, &view);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  for (std::size_t i = 0; i < n; ++i) draw_item(order[i]);
 }
 
-// Makes the kept layer hold items [0, n); false when it cannot.
-bool Painter::Impl::keep_back(const std::vector<DrawList::Item>& order, std::size_t n) {
+// The background and every entry that reaches into `area`, drawn there only.
+void Painter::Impl::redraw(SDL_Rect area, const std::vector<Entry>& now) {
+  SDL_Rect clip;
+  if (!SDL_IntersectRect(&area, &view, &clip)) return;
+  SDL_RenderSetClipRect(r, &clip);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_Color bg = sdl(list->background);
+  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(r, &clip);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  for (const Entry& e : now)
+    if (SDL_HasIntersection(&e.bounds, &clip)) draw_entry(e);
+}
+
+// The kept frame's texture, the size of the target; false when there can be none.
+bool Painter::Impl::keep_ready() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (!targets || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (!kept.t || kept.w != w || kept.h != h) {
     free_tex(kept);
+    kept_valid = false;
     kept.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     kept.w = w;
     kept.h = h;
     if (!kept.t) return false;
     SDL_SetTextureBlendMode(kept.t, SDL_BLENDMODE_NONE);
   }
-  if (SDL_SetRenderTarget(r, kept.t) != 0) return false;
-  draw_back(order, n);
-  SDL_SetRenderTarget(r, nullptr);
-  kept_items = n;
-  kept_made = frame;
   return true;
 }
 
@@ -113,45 +267,36 @@ void Painter::Impl::paint(const DrawList& d, const Letterbox& lb) {
           static_cast<int>(std::lround(box.screen.x * box.scale)), static_cast<int>(std::lround(box.screen.y * box.scale))};
   ppu = d.half_height > 0 ? box.scale * d.screen.y / (2.f * d.half_height) : 0.f;
 
-  std::vector<DrawList::Item> order;
+  order.clear();
   if (ppu > 0 && std::isfinite(ppu)) order = world_order();
-  std::vector<ItemKey> items;
-  items.reserve(order.size());
-  for (const DrawList::Item& it : order) items.push_back(key_of(it));
+  std::vector<Entry> now = entries();
   FrameKey fk{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
               box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
               d.background.r, d.background.g, d.background.b};
-  // The leading items that are as they were in the last frame.
-  std::size_t same = 0;
-  if (fk == last_frame)
-    while (same < items.size() && same < last_items.size() && items[same] == last_items[same]) ++same;
-  bool kept_ok = targets && kept.t && fk == last_frame && kept_items <= same && kept_items > 0;
-  // Remade when it no longer holds, or when more has stood still for a while.
-  constexpr std::size_t kFewest = 8;
-  constexpr std::uint64_t kSettle = 15;
-  if (targets && same >= kFewest && (!kept_ok || (same > kept_items && frame - kept_made >= kSettle)))
-    kept_ok = keep_back(order, same);
-  if (!kept_ok) kept_items = 0;
-  last_items = std::move(items);
-  last_frame = fk;
-
-  std::size_t first = 0;
+  bool kept_ok = keep_ready() && SDL_SetRenderTarget(r, kept.t) == 0;
+  bool whole = !kept_ok || !kept_valid || fk != last_frame;
+  std::vector<SDL_Rect> areas;
+  if (!whole) {
+    areas = damage(now);
+    // Most of the view changed: drawing it whole is no dearer.
+    std::int64_t sum = 0;
+    for (const SDL_Rect& a : areas) sum += area(a);
+    whole = sum * 2 > area(view);
+  }
+  if (whole) {
+    draw_back();
+    for (Entry& e : now) e.bounds = drawn_bounds(e, false);
+  } else {
+    for (const SDL_Rect& a : areas) redraw(a, now);
+  }
   if (kept_ok) {
+    SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderCopy(r, kept.t, nullptr, nullptr);
-    SDL_RenderSetClipRect(r, &view);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    first = kept_items;
-  } else {
-    draw_back(order, 0);
   }
-  for (std::size_t i = first; i < order.size(); ++i) draw_item(order[i]);
-  for (const DrawList::Ui& u : d.ui) {
-    if (u.kind == DrawList::Ui::Picture) draw_picture(u);
-    else draw_label(u);
-  }
-  if (d.banner) draw_banner();
-  if (d.interstitial) draw_interstitial();
+  kept_valid = kept_ok;
+  last_entries = std::move(now);
+  last_frame = fk;
   SDL_RenderSetClipRect(r, nullptr);
   if (frame % 120 == 0) evict();
   list = nullptr;

@@ -6,6 +6,35 @@ namespace eng {
 
 Vec2 Painter::Impl::world_px(Vec3 p) const { return box.to_drawable(to_screen(*list, p)); }
 
+void Painter::Impl::touch(float x0, float y0, float x1, float y1) {
+  touched[0] = std::min(touched[0], x0);
+  touched[1] = std::min(touched[1], y0);
+  touched[2] = std::max(touched[2], x1);
+  touched[3] = std::max(touched[3], y1);
+}
+
+void Painter::Impl::geometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx, int ni) {
+  for (int i = 0; i < n; ++i) touch(v[i].position.x, v[i].position.y, v[i].position.x, v[i].position.y);
+  if (!measuring) SDL_RenderGeometry(r, t, v, n, idx, ni);
+}
+
+void Painter::Impl::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst) {
+  touch(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
+        static_cast<float>(dst.y + dst.h));
+  if (!measuring) SDL_RenderCopy(r, t, src, &dst);
+}
+
+void Painter::Impl::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+  touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+  if (!measuring) SDL_RenderCopyF(r, t, src, &dst);
+}
+
+void Painter::Impl::fill(const SDL_Rect& area) {
+  touch(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
+        static_cast<float>(area.y + area.h));
+  if (!measuring) SDL_RenderFillRect(r, &area);
+}
+
 bool Painter::Impl::off_view(const Vec2* p, int n) const {
   float x0 = view.x, y0 = view.y, x1 = view.x + view.w, y1 = view.y + view.h;
   bool l = true, rr = true, t = true, b = true;
@@ -47,7 +76,7 @@ void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SD
   Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
   for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, t, v, 4, idx, 6);
+  geometry(t, v, 4, idx, 6);
 }
 
 // Software renderer: the whole texture over the pixels from a to b (a above and left of
@@ -98,7 +127,7 @@ bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
   }
   SDL_SetTextureColorMod(src, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(src, col.a);
-  SDL_RenderCopy(r, src, nullptr, &dst);
+  copy(src, nullptr, dst);
   SDL_SetTextureColorMod(src, 255, 255, 255);
   SDL_SetTextureAlphaMod(src, 255);
   return true;
@@ -120,7 +149,7 @@ void Painter::Impl::rect_quad(SDL_Texture* t, float x0, float y0, float x1, floa
       SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
       SDL_SetTextureColorMod(t, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(t, col.a);
-      SDL_RenderCopyF(r, t, &src, &dst);
+      copy(t, &src, dst);
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
     }

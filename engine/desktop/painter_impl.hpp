@@ -103,22 +103,30 @@ struct Painter::Impl {
   bool software = false;
   std::map<std::tuple<SDL_Texture*, int, int>, Tex> stretched;  // by source, width, height
 
-  // The kept layer: the frame's first world items, drawn over the background into a
-  // texture the size of the target, while they stay as they are. Most frames only move
-  // what lies on top (pieces, sparkles), so they start from a copy of it.
-  struct ItemKey {
-    int kind = -1;  // -1: changes every frame (trails, sparkles)
-    std::string image;
+  // The kept frame: the last frame's picture, in a texture the size of the target. A frame
+  // redraws only where an entry (a world item, an interface item, an advert) differs from
+  // the last frame's: where the old one lay and where the new one lies.
+  struct Entry {
+    enum Kind { Varies = -1, Sprite, Dice, UiPicture, UiLabel, Banner, Interstitial };
+    int kind = Varies;  // Varies: a world item drawn anew every frame (trails, sparks)
+    int index = 0;      // into the frame's world order, or its interface items
+    std::string name;   // picture or text
     std::array<float, 26> v{};
-    bool operator==(const ItemKey& o) const { return kind >= 0 && kind == o.kind && image == o.image && v == o.v; }
+    SDL_Rect bounds{0, 0, 0, 0};  // the pixels it touches
+    bool same(const Entry& o) const { return kind != Varies && kind == o.kind && name == o.name && v == o.v; }
+    std::size_t hash() const;  // equal for entries that are the same
   };
-  using FrameKey = std::array<float, 18>;  // what places every item: screen, camera, letterbox, view, background
+  using FrameKey = std::array<float, 18>;  // what places every entry: screen, camera, letterbox, view, background
   bool targets = false;  // the renderer draws into textures
   Tex kept;
-  std::size_t kept_items = 0;
-  std::uint64_t kept_made = 0;
-  std::vector<ItemKey> last_items;
+  bool kept_valid = false;  // kept holds the last frame, drawn from last_entries
+  std::vector<Entry> last_entries;
   FrameKey last_frame{};
+  std::vector<DrawList::Item> order;  // the frame's world items, in drawing order
+
+  // Each drawing call widens `touched` by what it covers; while measuring it draws nothing.
+  bool measuring = false;
+  float touched[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -144,6 +152,12 @@ struct Painter::Impl {
   void evict();
 
   // ---- geometry -------------------------------------------------------------
+
+  void touch(float x0, float y0, float x1, float y1);
+  void geometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx, int ni);
+  void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst);
+  void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
+  void fill(const SDL_Rect& area);
 
   Vec2 world_px(Vec3 p) const;
   bool off_view(const Vec2* p, int n) const;
@@ -177,10 +191,14 @@ struct Painter::Impl {
   // ---- the frame ------------------------------------------------------------
 
   std::vector<DrawList::Item> world_order() const;
-  ItemKey key_of(const DrawList::Item& it) const;
+  std::vector<Entry> entries() const;
   void draw_item(const DrawList::Item& it);
-  void draw_back(const std::vector<DrawList::Item>& order, std::size_t n);
-  bool keep_back(const std::vector<DrawList::Item>& order, std::size_t n);
+  void draw_entry(const Entry& e);
+  SDL_Rect drawn_bounds(const Entry& e, bool measure_only);
+  std::vector<SDL_Rect> damage(std::vector<Entry>& now);
+  void draw_back();
+  void redraw(SDL_Rect area, const std::vector<Entry>& now);
+  bool keep_ready();
   void paint(const DrawList& d, const Letterbox& lb);
 };
 

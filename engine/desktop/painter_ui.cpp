@@ -41,7 +41,7 @@ void Painter::Impl::filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, 
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
   if (!idx.empty())
-    SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    geometry(t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Painter::Impl::panel(PxRect p, Colour c, float corner_px, float fill, bool from_left, float ring_px) {

@@ -56,7 +56,7 @@ void Painter::Impl::draw_window(const std::string& name, const Vec2 c[4], Colour
   SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, mod(win.pixel >> 16, col.r), mod(win.pixel >> 8, col.g), mod(win.pixel, col.b), a);
   SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderFillRect(r, &area);
+  fill(area);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
@@ -133,7 +133,7 @@ void Painter::Impl::draw_trail(const DrawList::Trail& t) {
     int a = 2 * i;
     idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
-  SDL_RenderGeometry(r, strip.t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  geometry(strip.t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 }  // namespace eng

@@ -50,18 +50,6 @@ constexpr int kOrderHint = -20;
 constexpr int kOrderHalo = 9;
 constexpr int kOrderArrow = 40;
 
-eng::Colour tint_of(Colour c) {
-  switch (c) {
-    case Colour::Blue: return {0.25f, 0.55f, 1.f, 1};
-    case Colour::Red: return {1.f, 0.3f, 0.3f, 1};
-    case Colour::Green: return {0.25f, 0.85f, 0.4f, 1};
-    case Colour::Yellow: return {1.f, 0.85f, 0.2f, 1};
-    case Colour::Orange: return {1.f, 0.6f, 0.15f, 1};
-    case Colour::Violet: return {0.7f, 0.4f, 1.f, 1};
-  }
-  return {1, 1, 1, 1};
-}
-
 constexpr std::array<Colour, 4> kFour{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
 
 std::size_t idx(Colour c) { return static_cast<std::size_t>(c); }
@@ -177,7 +165,7 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   for (Colour c : children) {
     float size = 3.6f * b.dice->local_scale().x;
     auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
-                        tint_of(c), kOrderHalo);
+                        ui::look(c).hint, kOrderHalo);
     halo.set_active(false);
     place.items.push_back({&halo, c, Vec3(0.f), true});
   }
@@ -225,7 +213,7 @@ void turn_arrows(BoardBuild& b) {
     auto& list = b.pieces[idx(s.c)];
     if (list.size() == 4) *s.follows = list[3];  // piece 4 plays while its colour is in play
     auto& arrow = w.make(std::string("arrow ") + std::string(colour_name(s.c)), &holder);
-    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(tint_of(s.c));
+    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(ui::look(s.c).hint);
     arrow.set_active(false);
     *s.arrow = &arrow;
     // Beyond the yard's edge away from the board's middle, pointing into the yard; on the
@@ -271,7 +259,7 @@ eng::Node* path_hints(BoardBuild& b) {
   auto& group = w.make("path hints");
   auto marker = [&](Colour c) -> eng::Node& {
     auto& n = sprite(w, std::string("hint ") + std::string(colour_name(c)), &group, "twinkle", Vec2(0.42f), Vec3(0.f),
-                     tint_of(c), kOrderHint);
+                     ui::look(c).hint, kOrderHint);
     const auto& path = b.paths[idx(c)];
     if (!path.empty()) n.set_position(path[0]->position());
     return n;
@@ -312,7 +300,7 @@ void trail_colours(BoardBuild& b) {
     for (eng::Node* p : b.pieces[idx(c)]) {
       eng::Node* t = p ? tree::trail(*p) : nullptr;
       if (!t || !t->find<eng::TrailView>()) continue;
-      eng::Colour tint = tint_of(c);
+      eng::Colour tint = ui::look(c).hint;
       tint.a = 0.85f;
       t->add<ludoTrailColor>().c = tint;
     }
@@ -490,6 +478,70 @@ std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
   return out;
 }
 
+// Colours of the board's own marks and interface that follow the look: each item has its light
+// and its dark colour, applied whenever the stored look changes. The colour marks beside the
+// panels and the six-colour tally and strip, drawn for a light ground, stay readable on black.
+class LookColours : public eng::Script {
+ public:
+  const char* kind() const override { return "look colours"; }
+  eng::Ref<darkTheme> look;
+  struct Item {
+    eng::Ref<eng::Feature> part;  // a sprite, an interface picture or a text
+    eng::Colour light, dark;
+  };
+  std::vector<Item> items;
+  void each_frame() override {
+    darkTheme* t = look.get();
+    const bool dark = t && t->dark();
+    if (applied_ && dark == dark_) return;
+    applied_ = true;
+    dark_ = dark;
+    for (Item& it : items) {
+      eng::Feature* f = it.part.get();
+      const eng::Colour c = dark ? it.dark : it.light;
+      if (auto* s = dynamic_cast<eng::SpriteView*>(f)) s->set_colour(c);
+      else if (auto* u = dynamic_cast<eng::UiPicture*>(f)) u->set_colour(c);
+      else if (auto* l = dynamic_cast<eng::UiLabel*>(f)) l->set_colour(c);
+    }
+  }
+
+ private:
+  bool applied_ = false, dark_ = false;
+};
+
+eng::Colour lighter(eng::Colour c, float t) { return kit::mix(c, {1, 1, 1, c.a}, t); }
+
+// The object `name`'s part F follows the look.
+template <class F>
+void follow_look(LookColours& lc, const std::string& name, eng::Colour light, eng::Colour dark) {
+  if (eng::Node* n = lc.world().find(name))
+    if (F* f = n->find<F>()) lc.items.push_back({f, light, dark});
+}
+
+void look_colours(BoardBuild& b, darkTheme& dt) {
+  eng::World& w = *b.world;
+  auto& lc = w.make("look colours").add<LookColours>();
+  lc.look = &dt;
+  const eng::Colour slate{0.17f, 0.2f, 0.27f, 0.92f}, ink{0.17f, 0.18f, 0.21f, 1}, pale{0.91f, 0.93f, 0.95f, 1};
+  for (Colour c : kAllColours) {
+    const ui::ColourLook& lk = ui::look(c);
+    const std::string l(letter(c));
+    // The colour mark beside each panel.
+    follow_look<eng::SpriteView>(lc, "panel shape " + l, lk.dark, lighter(lk.main, 0.3f));
+    if (!six_colour(b.set)) continue;
+    // The six-colour tally: its row marks, its cells' marks and scores; the progress labels.
+    follow_look<eng::UiPicture>(lc, "tally " + l, lk.dark, lighter(lk.main, 0.3f));
+    follow_look<eng::UiLabel>(lc, l + "p", lk.dark, lk.light);
+    for (Colour v : kAllColours) {
+      const std::string cell = l + std::string(letter(v)) + "t";
+      follow_look<eng::UiPicture>(lc, cell + " shape", ui::look(v).main, lighter(ui::look(v).main, 0.3f));
+      follow_look<eng::UiLabel>(lc, cell, ink, pale);
+    }
+  }
+  follow_look<eng::UiPicture>(lc, "kill tally", {1, 1, 1, 0.75f}, slate);
+  follow_look<eng::UiPicture>(lc, "colour strip", {1, 1, 1, 0.8f}, slate);
+}
+
 void looks(BoardBuild& b, eng::Node* hints) {
   eng::World& w = *b.world;
   const bool dark = w.settings().get(b.scene) != 0;  // the look this board was left in
@@ -503,6 +555,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
     n->find<eng::SpriteView>()->set_colour(dark ? eng::Colour{1, 1, 1, 1} : dt.c);
     dt.gg.push_back(n);
   }
+  look_colours(b, dt);
   // The light board overlay over the board picture, shown in the light look.
   auto& overlay = sprite(w, "light board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.01f),
                          {1, 1, 1, 0.22f}, kOrderVeil);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,105 @@ TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
 
   EXPECT_TRUE(near(img.at({150, 130}), {0, 0.8f, 0, 1}));
   EXPECT_TRUE(near(img.at({380, 130}), d.background)) << "the bar is half full";
+}
+
+// A frame drawn over the kept last frame (only where something changed) comes out as the
+// same list drawn from nothing, and so does the way back to the first frame.
+TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
+  auto ui = [](DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Colour c) {
+    DrawList::Ui u;
+    u.kind = kind;
+    u.min = mn;
+    u.max = mx;
+    u.colour = c;
+    u.corner = 12;
+    return u;
+  };
+  auto first = [&] {
+    DrawList d = empty_list();
+    add_sprite(d, "board_plate", {0, 0, 0}, {5, 5}, {1, 1, 1, 1});
+    add_sprite(d, "piece_blue", {-2, -3, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});
+    add_sprite(d, "piece_red", {-1.6f, -2.7f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});
+    add_sprite(d, "no-such-picture", {2, 2, 0}, {2, 2}, {0.2f, 0.8f, 0.4f, 0.6f});
+    add_dice(d, glm::translate(eng::Mat4(1), Vec3(1.5f, -1.5f, -1)), 1.6f);
+    d.ui.push_back(ui(DrawList::Ui::Picture, {60, 700}, {260, 780}, {0.9f, 0.6f, 0.1f, 1}));
+    DrawList::Ui label = ui(DrawList::Ui::Label, {40, 820}, {500, 900}, {1, 1, 1, 1});
+    label.text = "Score 42";
+    label.font_size = 48;
+    label.bold = true;
+    d.ui.push_back(label);
+    DrawList::Ui bar = ui(DrawList::Ui::Picture, {40, 100}, {500, 160}, {0, 0.8f, 0, 1});
+    bar.fill = 0.5f;
+    d.ui.push_back(bar);
+    return d;
+  };
+  auto order_of = [](DrawList& d, int sprite) {
+    return std::find_if(d.order.begin(), d.order.end(), [&](const DrawList::Item& it) {
+      return it.kind == DrawList::Item::SpriteItem && it.index == sprite;
+    });
+  };
+  struct Change {
+    const char* what;
+    std::function<void(DrawList&)> apply;
+  };
+  const Change changes[] = {
+      {"a piece moves", [](DrawList& d) { d.sprites[1].world = glm::translate(eng::Mat4(1), Vec3(0.5f, 1, 0)); }},
+      {"a piece turns a little",
+       [](DrawList& d) { d.sprites[1].world = glm::rotate(d.sprites[1].world, 0.3f, Vec3(0, 0, 1)); }},
+      {"a piece goes", [&](DrawList& d) { d.order.erase(order_of(d, 2)); }},
+      {"a piece comes on top", [](DrawList& d) { add_sprite(d, "piece_green", {-1.8f, -2.9f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1}); }},
+      {"two overlapping pieces swap", [&](DrawList& d) { std::iter_swap(order_of(d, 1), order_of(d, 2)); }},
+      {"a picture fades", [](DrawList& d) { d.sprites[3].colour.a = 0.3f; }},
+      {"the dice turns",
+       [](DrawList& d) { d.dice[0].world = glm::rotate(d.dice[0].world, 0.7f, glm::normalize(Vec3(1, 1, 0))); }},
+      {"a spark flies",
+       [](DrawList& d) {
+         d.sparks.push_back({{-1.8f, -2.8f, -0.5f}, {1, 0.9f, 0.4f, 1}, 0.4f});
+         d.order.push_back({DrawList::Item::SparkItem, 0});
+       }},
+      {"a button darkens while pressed", [](DrawList& d) { d.ui[0].colour = {0.5f, 0.3f, 0.05f, 1}; }},
+      {"a label's text changes", [](DrawList& d) { d.ui[1].text = "Score 43"; }},
+      {"a bar fills", [](DrawList& d) { d.ui[2].fill = 0.8f; }},
+      {"a dialog opens",
+       [&](DrawList& d) {
+         d.ui.push_back(ui(DrawList::Ui::Picture, {0, 0}, {540, 960}, {0, 0, 0, 0.6f}));
+         d.ui.push_back(ui(DrawList::Ui::Picture, {90, 380}, {450, 620}, {0.95f, 0.95f, 0.95f, 1}));
+         DrawList::Ui text = ui(DrawList::Ui::Label, {90, 460}, {450, 540}, {0.1f, 0.1f, 0.1f, 1});
+         text.text = "Leave the game?";
+         text.font_size = 30;
+         d.ui.push_back(text);
+       }},
+      {"the advert strip shows", [](DrawList& d) { d.banner = true; }},
+      {"the background changes", [](DrawList& d) { d.background = {0.3f, 0.1f, 0.1f, 1}; }},
+  };
+  // The largest difference of any channel of any pixel.
+  auto difference = [](const Image& a, const Image& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 256;
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
+    return most;
+  };
+  auto afresh = [&](const DrawList& d) {
+    eng::DesktopOptions o;
+    o.offscreen = true;
+    eng::DesktopBackend fresh(o);
+    fresh.draw(d);
+    fs::path file = dir_ / "fresh.png";
+    EXPECT_TRUE(fresh.capture(file.string()));
+    return read_png(file);
+  };
+  const Image from_nothing = afresh(first());
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    DrawList a = first(), b = first();
+    c.apply(b);
+    shoot(a);
+    Image over = shoot(b);
+    Image fresh = afresh(b);
+    EXPECT_GT(difference(over, from_nothing), 8) << "the change shows";
+    EXPECT_LE(difference(over, fresh), 1);
+    EXPECT_LE(difference(shoot(a), from_nothing), 1) << "and goes again";
+  }
 }
 
 // Each value turned toward the camera reads with its number of pips.

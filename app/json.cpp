@@ -54,6 +54,11 @@ std::string to_json(const Report& r) {
     first = false;
   }
   o += "}";
+  if (!r.settings_saved) {
+    o += ",\"settings_saved\":false,\"unsaved_keys\":[";
+    for (std::size_t i = 0; i < r.unsaved_keys.size(); ++i) o += (i ? "," : "") + json_key(r.unsaved_keys[i]);
+    o += "]";
+  }
   o += ",\"seed\":" + std::to_string(r.seed);
   // Written as it is; a blank text would leave the key without a value.
   if (r.persistent && r.persistent->find_first_not_of(" \t\r\n") != std::string::npos)

@@ -18,6 +18,8 @@ struct Report {
   std::string final_scene;
   std::string reason;
   std::map<std::string, int, std::less<>> settings;
+  bool settings_saved = true;           // false: unsaved_keys in settings are not stored
+  std::vector<std::string> unsaved_keys;
   std::uint64_t seed = 0;
   std::optional<std::string> persistent;  // a JSON object, written as it is
 };
@@ -28,7 +30,8 @@ using ludo::json_string;
 std::string json_key(std::string_view key);
 // A number that always reads back as a float: 1.0, 0.016667.
 std::string json_float(double v);
-// One line, keys in a fixed order.
+// One line, keys in a fixed order; "settings_saved":false and "unsaved_keys"
+// follow "settings" only when a change could not be stored.
 std::string to_json(const Report& r);
 // What a run that never started prints: {"reason":REASON,"message":MESSAGE}.
 std::string failure_json(std::string_view reason, std::string_view message);

@@ -18,6 +18,8 @@
 #include "app/run.hpp"
 #include "app/storage.hpp"
 #include "eng/backend.hpp"
+#include "eng/share.hpp"
+#include "eng/stop_signals.hpp"
 #include "eng/world.hpp"
 #include "scenes/catalogue.hpp"
 
@@ -89,11 +91,12 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<eng::Backend> backend = make_backend(o);
     if (!backend) return fail(reason::kUsage, "this build has no window; use --headless", 2);
-    catch_stop_signals();  // after the backend, whose libraries might set their own
+    eng::catch_stop_signals();  // after the backend, whose libraries might set their own
     std::string folder = o.data_dir ? *o.data_dir : default_data_folder();
     eng::World world(*backend, open_settings(folder, std::cerr));
     world.keep_sounds(false);  // the backend plays them; nothing here reads them back
     world.device().set_data_folder(folder.empty() ? "." : folder);
+    if (!folder.empty()) eng::ScreenGrab::remove_stale_temporaries(folder);
     world.log().set_echo(o.verbose);
 
     ludo::GameHooks hooks;

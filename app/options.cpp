@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/script_text.hpp"
 #include "eng/settings.hpp"
 
 namespace ludo::app {
@@ -64,7 +65,8 @@ std::optional<double> parse_seconds(std::string_view s) {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Option values as messages show them: escaped and cut short like script text.
+std::string quoted(std::string_view s) { return quoted_excerpt(s); }
 
 using Apply = std::string (*)(Options&, const std::string& value);  // the error text, empty when fine
 
@@ -86,7 +88,7 @@ std::string non_empty(std::string_view name, const std::string& v, std::optional
 // A whole number from 0 up.
 std::string count(std::string_view name, const std::string& v, std::optional<std::uint64_t>& field) {
   if (count_fault(v) == NumberFault::TooLarge)
-    return std::string(name) + ": " + v + " is too large; the largest is " +
+    return std::string(name) + ": " + excerpt(v) + " is too large; the largest is " +
            std::to_string(std::numeric_limits<std::uint64_t>::max());
   auto n = parse_count(v);
   if (!n) return std::string(name) + " takes a whole number from 0 up, not " + quoted(v);
@@ -106,9 +108,9 @@ std::string setting(Options& o, const std::string& v) {
                             " to " + std::to_string(std::numeric_limits<int>::max());
   switch (int_fault(text)) {
     case NumberFault::None: break;
-    case NumberFault::TooLarge: return "--set " + key + ": " + text + " is too large; " + range;
-    case NumberFault::TooSmall: return "--set " + key + ": " + text + " is too small; " + range;
-    case NumberFault::Malformed: return "--set " + key + ": " + quoted(text) + " is not a whole number";
+    case NumberFault::TooLarge: return "--set " + excerpt(key) + ": " + excerpt(text) + " is too large; " + range;
+    case NumberFault::TooSmall: return "--set " + excerpt(key) + ": " + excerpt(text) + " is too small; " + range;
+    case NumberFault::Malformed: return "--set " + excerpt(key) + ": " + quoted(text) + " is not a whole number";
   }
   o.sets.emplace_back(key, *parse_int(text));
   return {};
@@ -149,7 +151,7 @@ constexpr OptionInfo kOptions[] = {
        if (seconds_fault(v) == NumberFault::TooLarge) {
          char largest[32];
          std::snprintf(largest, sizeof largest, "%g", std::numeric_limits<double>::max());
-         return "--max-seconds: " + v + " is too large; the largest is " + largest;
+         return "--max-seconds: " + excerpt(v) + " is too large; the largest is " + largest;
        }
        auto sec = parse_seconds(v);
        if (!sec) return "--max-seconds takes a number of seconds from 0 up, not " + quoted(v);
@@ -215,14 +217,17 @@ std::string usage() {
          "  screenshot FILE       save the next drawn frame (not with --headless); a file\n"
          "                        that cannot be written ends the run with status 1\n"
          "  expect-text NAME TEXT the label of that object reads TEXT, else the run fails\n"
+         "A script file is at most 1 MiB. A screenshot replaces only a regular file or a\n"
+         "link of its name.\n"
          "\n"
          "A headless or offscreen run with no --frames or --max-seconds stops after 600\n"
          "simulated seconds.\n"
          "\n"
-         "Exit status: 0 the run ended as asked, 1 an expect-text failed or a screenshot\n"
-         "was not written, 2 bad usage, 3 a stop condition was not reached in time or the\n"
-         "script could not go on (a click or tap that cannot reach its element),\n"
-         "128 + N when signal N (SIGINT, SIGTERM) ended the run at a frame boundary.\n"
+         "Exit status: 0 the run ended as asked, 1 an expect-text failed, a screenshot\n"
+         "or a settings change was not written, or no window could be opened, 2 bad\n"
+         "usage, 3 a stop condition was not reached in time or the script could not go\n"
+         "on (a click or tap that cannot reach its element), 128 + N when signal N\n"
+         "(SIGINT, SIGTERM) ended the run at a frame boundary.\n"
          "With --json every exit prints one JSON object; \"reason\" says why.\n";
 }
 
@@ -252,7 +257,7 @@ ParseOutcome parse_options(const std::vector<std::string>& args) {
       inline_value = true;
     }
     const OptionInfo* info = find_option(name);
-    if (!info) return fail("unknown option " + name + " (see --help)");
+    if (!info) return fail("unknown option " + excerpt(name) + " (see --help)");
     if (info->value.empty()) {
       if (inline_value) return fail(name + " takes no value");
     } else if (!inline_value) {

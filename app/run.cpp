@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <ostream>
 
 #include "common/types.hpp"
+#include "eng/stop_signals.hpp"
 
 namespace ludo::app {
 
@@ -15,22 +15,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTimeEpsilon = 1e-9;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-volatile std::sig_atomic_t g_stop_signal = 0;
-extern "C" void on_stop_signal(int sig) { g_stop_signal = sig; }
 }  // namespace
-
-void catch_stop_signals() {
-  struct sigaction sa {};
-  sa.sa_handler = on_stop_signal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
-
-int stop_signal() { return g_stop_signal; }
-void clear_stop_signal() { g_stop_signal = 0; }
 
 RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Script* script, bool paced,
                    std::ostream& err) {
@@ -73,7 +58,7 @@ RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Scri
   };
 
   for (;;) {
-    if (int sig = stop_signal()) {
+    if (int sig = eng::stop_signal()) {
       res.reason = reason::kSignal;
       res.exit_code = 128 + sig;
       break;
@@ -142,6 +127,8 @@ Report make_report(eng::World& w, const GameHooks& hooks, const RunResult& r, st
   rep.reason = r.reason;
   const auto& all = w.settings().all();
   rep.settings.insert(all.begin(), all.end());
+  rep.settings_saved = w.settings().saved();
+  if (!rep.settings_saved) rep.unsaved_keys = w.settings().unsaved();
   rep.seed = seed;
   if (hooks.persistent_json) rep.persistent = hooks.persistent_json();
   return rep;
@@ -192,6 +179,16 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
   if (!w.open_scene(first)) return usage_error("could not open scene " + quoted_excerpt(first));
   RunResult r = run_loop(w, hooks, o, script ? &*script : nullptr, env.paced, err);
   w.shutdown();
+  // A change that could not be stored is a failure, told once more at the end.
+  if (!w.settings().saved()) {
+    const std::vector<std::string> keys = w.settings().unsaved();
+    constexpr std::size_t kNamed = 5;
+    std::string named;
+    for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i) named += (i ? ", " : "") + quoted_excerpt(keys[i]);
+    if (keys.size() > kNamed) named += " and " + std::to_string(keys.size() - kNamed) + " more";
+    err << "ludo: the settings were not saved" << (named.empty() ? "" : ": " + named) << "\n";
+    if (r.exit_code == 0) r.exit_code = 1;
+  }
   if (o.json) out << to_json(make_report(w, hooks, r, seed)) << "\n" << std::flush;
   return r.exit_code;
 }

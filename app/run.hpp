@@ -26,13 +26,6 @@ inline constexpr const char* kUsage = "usage";    // exit status 2 before the fi
 inline constexpr const char* kError = "error";    // the program could not run (exit status 1)
 }  // namespace reason
 
-// From here on SIGINT and SIGTERM end the run at the next frame boundary, with
-// exit status 128 + the signal's number.
-void catch_stop_signals();
-// The signal that asked the run to stop, or 0.
-int stop_signal();
-void clear_stop_signal();
-
 struct RunResult {
   int exit_code = 0;
   std::string reason;
@@ -52,7 +45,10 @@ struct SessionEnv {
 };
 
 // Everything once the world and its catalogue exist: checks, settings, seed, the
-// first scene, the loop, the quit notices and the summary. Returns the exit status.
+// first scene, the loop, the quit notices and the summary. Returns the exit status;
+// SIGINT and SIGTERM (eng::catch_stop_signals) end the run at the next frame
+// boundary with 128 + the signal's number, and a run that ended as asked but could
+// not store a settings change gives 1.
 // With --json every return prints one JSON object on out, a usage error too.
 int run_session(const Options& o, eng::World& w, GameHooks& hooks, const SessionEnv& env, std::ostream& out,
                 std::ostream& err);

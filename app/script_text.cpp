@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <system_error>
 
 #include "app/options.hpp"
 #include "common/json.hpp"
+#include "eng/files.hpp"
 
 namespace ludo::app {
 
@@ -183,62 +186,111 @@ std::string encoding_fault(std::string_view line) {
 }
 }  // namespace
 
-ScriptParse parse_script(std::string_view text, const std::string& file) {
-  ScriptParse out;
-  out.script.file = excerpt(file, 0);
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  int number = 0;
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    ++number;
-    std::string_view line = trim(text.substr(pos, end - pos));
+namespace {
+
+// Takes a script one line at a time; the first fault ends it.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& file) { out_.script.file = excerpt(file, 0); }
+  // One line without its '\n'. False once the script has a fault.
+  bool line(std::string_view text) {
+    if (!out_.ok()) return false;
+    ++number_;
+    if (number_ == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      text.remove_prefix(kByteOrderMark.size());
+    std::string_view line = trim(text);
     // One rule for every line, comments too: the text is UTF-8 and holds no NUL.
-    if (std::string e = encoding_fault(line); !e.empty()) {
-      out.error = out.script.file + ":" + std::to_string(number) + ": " + e;
-      out.script.commands.clear();
-      return out;
-    }
-    if (!line.empty() && line.front() != '#') {
-      Command c;
-      c.line = number;
-      c.source = std::string(line);
-      if (std::string e = parse_line(line, c); !e.empty()) {
-        out.error = out.script.file + ":" + std::to_string(number) + ": " + e;
-        out.script.commands.clear();
-        return out;
-      }
-      out.script.commands.push_back(std::move(c));
-    }
+    if (std::string e = encoding_fault(line); !e.empty()) return fault(e);
+    if (line.empty() || line.front() == '#') return true;
+    Command c;
+    c.line = number_;
+    c.source = std::string(line);
+    if (std::string e = parse_line(line, c); !e.empty()) return fault(e);
+    out_.script.commands.push_back(std::move(c));
+    return true;
+  }
+  // A fault of the whole file, told as "FILE: what".
+  void file_fault(const std::string& what) {
+    out_.error = out_.script.file + ": " + what;
+    out_.script.commands.clear();
+  }
+  ScriptParse take() { return std::move(out_); }
+
+ private:
+  bool fault(const std::string& what) {
+    out_.error = out_.script.file + ":" + std::to_string(number_) + ": " + what;
+    out_.script.commands.clear();
+    return false;
+  }
+  ScriptParse out_;
+  int number_ = 0;
+};
+
+std::string cause(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+}  // namespace
+
+ScriptParse parse_script(std::string_view text, const std::string& file) {
+  LineReader reader(file);
+  for (std::size_t pos = 0;;) {
+    std::size_t nl = text.find('\n', pos);
+    if (!reader.line(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos))) break;
     if (nl == std::string_view::npos) break;
     pos = nl + 1;
   }
-  return out;
+  return reader.take();
 }
 
 ScriptParse load_script(const std::string& path) {
-  // Not blocking on a FIFO; anything but a regular file is refused before reading.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  LineReader reader(path);
+  auto refuse = [&](const std::string& why) {
+    reader.file_fault(why);
+    return reader.take();
+  };
+  const std::string limit = "a script is at most " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+  auto too_large = [&](std::string size) { return refuse("the script is " + size + "; " + limit); };
+  // Looked at before it is opened: anything but a regular file is refused unread.
   struct stat st{};
-  bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::string text;
+  if (::stat(path.c_str(), &st) != 0) {
+    int err = errno;
+    return refuse("cannot read the script: " + (err == ENOENT ? std::string("no such file") : cause(err)));
+  }
+  if (S_ISDIR(st.st_mode)) return refuse("cannot read the script: it is a folder");
+  if (!S_ISREG(st.st_mode))
+    return refuse(std::string("cannot read the script: it is not a regular file (") + eng::file_kind(st.st_mode) + ")");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxScriptBytes)
+    return too_large(std::to_string(static_cast<std::uintmax_t>(st.st_size)) + " bytes");
+  // Not blocking, should a FIFO have taken its place since.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return refuse("cannot read the script: " + cause(errno));
+  std::string fault;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fault = "cannot read the script: it is not a regular file";
+  std::string partial;  // the line read so far
+  std::size_t total = 0;
   char buf[65536];
-  while (ok) {
+  bool going = fault.empty();
+  while (going) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) fault = "cannot read the script: " + cause(errno);
     if (n <= 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
+    total += static_cast<std::size_t>(n);
+    if (total > kMaxScriptBytes) {
+      fault = "the script is over " + std::to_string(kMaxScriptBytes) + " bytes; " + limit;
+      break;
+    }
+    std::string_view chunk(buf, static_cast<std::size_t>(n));
+    for (std::size_t nl; going && (nl = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(nl + 1)) {
+      partial.append(chunk.substr(0, nl));
+      going = reader.line(partial);
+      partial.clear();
+    }
+    if (going) partial.append(chunk);
   }
-  if (fd >= 0) ::close(fd);
-  if (!ok) {
-    ScriptParse out;
-    out.script.file = excerpt(path, 0);
-    out.error = out.script.file + ": cannot read the script";
-    return out;
-  }
-  return parse_script(text, path);
+  ::close(fd);
+  if (!fault.empty()) return refuse(fault);
+  if (going) reader.line(partial);
+  return reader.take();
 }
 
 }  // namespace ludo::app

@@ -1,6 +1,6 @@
 #pragma once
 // Script text: the commands of a script file and their parser. Nothing here
-// needs the engine, so the parser can be tried on its own.
+// needs the engine's objects, so the parser can be tried on its own.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,13 +31,17 @@ struct ScriptParse {
   bool ok() const { return error.empty(); }
 };
 
+// The largest script file load_script reads.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(1) << 20;
+
 // A UTF-8 byte-order mark at the very start is skipped.
 ScriptParse parse_script(std::string_view text, const std::string& file);
-// Reads and parses a file; anything but a readable regular file (a folder, a
-// FIFO) is an error like a malformed line: "FILE: cannot read the script".
+// Reads and parses a file a line at a time; anything but a readable regular file
+// (missing, a folder, a FIFO, a device) or a file over kMaxScriptBytes is an error
+// like a malformed line: "FILE: cannot read the script: it is a folder".
 ScriptParse load_script(const std::string& path);
 
-// Text from a script as messages show it: control bytes, invisible characters
+// Outside text (script lines, option values) as messages show it: control bytes, invisible characters
 // and bytes that are not UTF-8 escaped (\xNN, \uNNNN), cut after max_chars
 // characters with "..." (nothing is cut when max_chars is 0).
 std::string excerpt(std::string_view s, std::size_t max_chars = 80);

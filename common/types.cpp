@@ -26,25 +26,18 @@ std::optional<Colour> from_code(int c) {
 
 std::string_view colour_name(Colour c) { return kNames[static_cast<std::size_t>(c)]; }
 
-Colour next4(Colour c) {
-  switch (c) {
-    case Colour::Blue: return Colour::Green;
-    case Colour::Green: return Colour::Red;
-    case Colour::Red: return Colour::Yellow;
-    default: return Colour::Blue;
-  }
+namespace {
+// The colour after c in a hand-over cycle; blue for a colour the cycle lacks.
+template <std::size_t N>
+Colour after(const std::array<Colour, N>& cycle, Colour c) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (cycle[i] == c) return cycle[(i + 1) % N];
+  return Colour::Blue;
 }
+}  // namespace
 
-Colour next6(Colour c) {
-  switch (c) {
-    case Colour::Blue: return Colour::Orange;
-    case Colour::Orange: return Colour::Green;
-    case Colour::Green: return Colour::Red;
-    case Colour::Red: return Colour::Violet;
-    case Colour::Violet: return Colour::Yellow;
-    default: return Colour::Blue;
-  }
-}
+Colour next4(Colour c) { return after(kCycle4, c); }
+Colour next6(Colour c) { return after(kCycle6, c); }
 
 bool same_position(eng::Vec3 a, eng::Vec3 b) {
   eng::Vec3 d = a - b;

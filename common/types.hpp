@@ -37,7 +37,7 @@ T& by_colour(Colour c, T& b, T& r, T& g, T& y, T& o, T& v) {
   return *all[static_cast<std::size_t>(c)];
 }
 
-// Next colour: four colours b→g→r→y→b; six colours b→o→g→r→v→y→b.
+// The next colour along the hand-over cycle: four colours b→g→r→y→b; six colours b→o→g→r→v→y→b.
 Colour next4(Colour c);
 Colour next6(Colour c);
 

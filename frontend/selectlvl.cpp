@@ -7,6 +7,7 @@
 #include "frontend/loading.hpp"
 #include "frontend/notice.hpp"
 #include "turn/admob.hpp"
+#include "turn/board_set.hpp"
 
 namespace ludo {
 
@@ -64,8 +65,6 @@ std::optional<selectlvl::Count> selectlvl::count(int n) {
   return std::nullopt;
 }
 
-bool selectlvl::six_colour_board(const std::string& s) { return s == scene::kBoardGol6 || s == scene::kBoardSnake; }
-
 void selectlvl::started() {
   auto& st = world().settings();
   st.set(key::kWinner1, 0);
@@ -86,7 +85,7 @@ void selectlvl::Onlyludo(const std::string& whichbtn) {
       return;
     case Choice::Count:
       // Six players only ever on a six-colour board.
-      if (c->players == 6 && !six_colour_board(a->currentScene)) return;
+      if (c->players == 6 && !six_colour_scene(a->currentScene)) return;
       afterClick(true, c->players, c->vs);
       return;
     case Choice::SixCount:

@@ -57,7 +57,6 @@ class selectlvl : public eng::Script {
     const char* board;
   };
   static std::optional<Count> count(int n);
-  static bool six_colour_board(const std::string& scene);
 
  private:
   void leave(const std::string& scene);

@@ -145,13 +145,13 @@ bool Piece4::on_square(int k) {
   return s && same_position(node().position(), s->position());
 }
 
-Colour Piece4::next_colour() const { return rules().colours == 6 ? next6(colour()) : next4(colour()); }
+Colour Piece4::next_colour() const { return six_colour(rules().set) ? next6(colour()) : next4(colour()); }
 
 void Piece4::hand_to(Colour c) {
   ludomanager* m = manager();
   if (!m) return;
   std::string s(letter(c));
-  if (rules().colours == 6)
+  if (six_colour(rules().set))
     m->damdam(s);
   else
     m->damdam2(s);
@@ -160,7 +160,7 @@ void Piece4::hand_to(Colour c) {
 void Piece4::refresh_tally() {
   ludomanager* m = manager();
   if (!m) return;
-  if (rules().colours == 6)
+  if (six_colour(rules().set))
     m->refreshkilldata2();
   else
     m->refreshkilldata();
@@ -185,7 +185,7 @@ PieceBase* Piece4::piece_at(Colour c, int index) {
 bool Piece4::anyone_can_take_dice() {
   ludomanager* m = manager();
   if (!m) return false;
-  for (int i = 0; i < rules().colours; ++i) {
+  for (int i = 0; i < rules().colours(); ++i) {
     Colour c = kAllColours[static_cast<std::size_t>(i)];
     if (!m->finished(c) && !m->absent(c)) return true;
   }
@@ -226,7 +226,7 @@ void Piece4::started() {
   if (colour() == Colour::Blue) {
     if (has(kResetsMatch)) {
       if (m)
-        for (int i = 0; i < r.colours; ++i) m->rolled(kAllColours[static_cast<std::size_t>(i)]) = false;
+        for (int i = 0; i < r.colours(); ++i) m->rolled(kAllColours[static_cast<std::size_t>(i)]) = false;
       world().settings().set(key::kWinner1, 0);
       world().settings().set(key::kWinner2, 0);
       world().settings().set(key::kWinner3, 0);
@@ -592,7 +592,7 @@ void Piece4::tap() {
   if (cwaypt == home() || amichose) return;
   for (auto& ref : l)
     if (eng::Node* p = ref.get())
-      if (eng::Collider* c = piece_collider(*p, traits().collider)) c->set_enabled(false);
+      if (eng::Collider* c = piece_collider(*p, traits().collider())) c->set_enabled(false);
   amichose = true;
   m->rolled(colour()) = true;
 }

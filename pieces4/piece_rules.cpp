@@ -64,61 +64,28 @@ constexpr std::array<std::span<const Colour>, 6> kVictims4{
     std::span<const Colour>(kGreenVictims), std::span<const Colour>(kYellowVictims), {}, {}};
 
 namespace set_rules {
-// Field order: set, dice, colours, home; safe, katta; search from, armed; label, blank;
-// highlight scale, fixed, orders, ring order, nudge, z1 set-up; hop up, down, step, land, exit step;
-// home scale, win plays source; bounce, quick mode, vs from persistent; absent;
-// walk ends in yard, walk seconds, walk; shared path, early exit, extra roll after game over, tap over;
-// victims.
-const SetRules s2{BoardSet::S2, &dice_traits::sbd2, 4, 57,
-                  kSafe2, kKatta2, 1, true, false, {},
-                  Sc::Pulse, 0.f, Or::ByName, -15, true, false,
-                  0.3f, 0.25f, 2.f, 0.3f, 1.4f,
-                  0.8f, false,
-                  false, false, true,
-                  kGreenAt2,
-                  true, 0.01f, WalkRule{walk_tables::kSet2, 1},
-                  false, false, false, false,
-                  kVictims4};
-const SetRules s2n{BoardSet::S2n, &dice_traits::sbd2n, 4, 49,
-                   kSafe2n, kSafe2n, 0, false, true, kBlank2n,
-                   Sc::Fixed, 0.85f, Or::Fixed, 0, false, false,
-                   1.25f, 1.f, 3.f, 0.85f, 1.4f,
-                   0.2f, true,
-                   false, true, false,
-                   kBothAt2or3,
-                   false, 0.01f, WalkRule{{}, 1},
-                   false, false, false, false,
-                   kVictims4};
-const SetRules s2s{BoardSet::S2s, &dice_traits::sbd2s, 4, 25,
-                   kSafe2s, kKatta2s, 0, false, true, kBlank2s,
-                   Sc::Fixed, 0.85f, Or::Fixed, 0, false, true,
-                   1.25f, 1.f, 3.f, 1.f, 1.4f,
-                   0.3f, false,
-                   false, true, false,
-                   kBothAt2or3,
-                   false, 0.01f, WalkRule{{}, 1},
-                   false, false, false, false,
-                   kVictims4};
-const SetRules s2sh{BoardSet::S2sh, &dice_traits::sbd2sh, 4, 56,
-                    kSafe2sh, kKatta2, 1, true, false, {},
-                    Sc::Pulse, 0.f, Or::Fixed, 0, false, false,
-                    0.3f, 0.25f, 2.f, 0.3f, 1.4f,
-                    0.8f, false,
-                    true, true, false,
-                    kBothAt2or3,
-                    true, 0.01f, WalkRule{{}, 1},
-                    false, false, false, false,
-                    kVictims4};
-const SetRules s2gol{BoardSet::S2gol, &dice_traits::sbd2gol, 4, 42,
-                     kSafe2gol, kKatta2gol, 1, true, false, {},
-                     Sc::Pulse, 0.f, Or::Fixed, 0, false, false,
-                     0.3f, 0.25f, 2.f, 0.3f, 1.4f,
-                     0.5f, false,
-                     true, true, false,
-                     kGreenAt2,
-                     true, 0.01f, WalkRule{{}, 1},
-                     false, false, false, false,
-                     kVictims4};
+const SetRules s2{.set = BoardSet::S2, .dice = &dice_traits::sbd2, .safe = kSafe2, .katta = kKatta2,
+                  .orders = Or::ByName, .ring_order = -15, .nudge = true,
+                  .bounce_back = false, .quick_mode = false, .vs_from_persistent = true,
+                  .absent_at = kGreenAt2, .walk = WalkRule{walk_tables::kSet2, 1}, .victims = kVictims4};
+const SetRules s2n{.set = BoardSet::S2n, .dice = &dice_traits::sbd2n, .safe = kSafe2n, .katta = kSafe2n,
+                   .search_from = 0, .search_armed = false, .steps_label = true, .label_blank = kBlank2n,
+                   .highlight_scale = Sc::Fixed, .highlight_fixed = 0.85f,
+                   .hop_up = 1.25f, .hop_down = 1.f, .hop_step = 3.f, .land_scale = 0.85f,
+                   .home_scale = 0.2f, .win_plays_source = true, .bounce_back = false,
+                   .absent_at = kBothAt2or3, .walk_ends_in_yard = false,
+                   .victims = kVictims4};
+const SetRules s2s{.set = BoardSet::S2s, .dice = &dice_traits::sbd2s, .safe = kSafe2s, .katta = kKatta2s,
+                   .search_from = 0, .search_armed = false, .steps_label = true, .label_blank = kBlank2s,
+                   .highlight_scale = Sc::Fixed, .highlight_fixed = 0.85f, .setup_moves_z1 = true,
+                   .hop_up = 1.25f, .hop_down = 1.f, .hop_step = 3.f, .land_scale = 1.f,
+                   .home_scale = 0.3f, .bounce_back = false,
+                   .absent_at = kBothAt2or3, .walk_ends_in_yard = false,
+                   .victims = kVictims4};
+const SetRules s2sh{.set = BoardSet::S2sh, .dice = &dice_traits::sbd2sh, .safe = kSafe2sh, .katta = kKatta2,
+                    .absent_at = kBothAt2or3, .victims = kVictims4};
+const SetRules s2gol{.set = BoardSet::S2gol, .dice = &dice_traits::sbd2gol, .safe = kSafe2gol, .katta = kKatta2gol,
+                     .home_scale = 0.5f, .absent_at = kGreenAt2, .victims = kVictims4};
 }  // namespace set_rules
 
 }  // namespace ludo

@@ -56,27 +56,15 @@ using Or = SetRules::Orders;
 }  // namespace
 
 namespace set_rules {
-// Field order as in pieces4/piece_rules.cpp.
-const SetRules gol{BoardSet::Gol, &dice_traits::sbdgol, 6, 100,
-                   kSafeGol, kKattaGol, 1, true, false, {},
-                   Sc::Pulse, 0.f, Or::FixedWithZ12, 0, false, false,
-                   0.3f, 0.25f, 2.f, 0.3f, 1.4f,
-                   0.8f, false,
-                   true, true, false,
-                   kAbsent6,
-                   true, 0.001f, walk_rules::single,
-                   true, true, true, true,
-                   kVictims6};
-const SetRules lsgol{BoardSet::LsGol, &dice_traits::lsbdgol, 6, 83,
-                     kSafeLs, kKattaLs, 1, true, false, {},
-                     Sc::Pulse, 0.f, Or::ByName, -15, true, false,
-                     0.3f, 0.25f, 2.f, 0.3f, 1.4f,
-                     0.8f, false,
-                     true, true, true,
-                     kAbsent6,
-                     true, 0.001f, walk_rules::single_a,
-                     false, true, true, true,
-                     kVictims6};
+const SetRules gol{.set = BoardSet::Gol, .dice = &dice_traits::sbdgol, .safe = kSafeGol, .katta = kKattaGol,
+                   .orders = Or::FixedWithZ12, .absent_at = kAbsent6, .walk_seconds = 0.001f,
+                   .walk = walk_rules::single, .shared_path = true, .home_early_exit = true,
+                   .extra_roll_after_game_over = true, .tap_over = true, .victims = kVictims6};
+const SetRules lsgol{.set = BoardSet::LsGol, .dice = &dice_traits::lsbdgol, .safe = kSafeLs, .katta = kKattaLs,
+                     .orders = Or::ByName, .ring_order = -15, .nudge = true, .vs_from_persistent = true,
+                     .absent_at = kAbsent6, .walk_seconds = 0.001f, .walk = walk_rules::single_a,
+                     .home_early_exit = true, .extra_roll_after_game_over = true, .tap_over = true,
+                     .victims = kVictims6};
 }  // namespace set_rules
 
 namespace piece_rows {

@@ -78,44 +78,23 @@ constexpr std::array<TieRow, 15> kTieBreak{{
 namespace dice_traits {
 using P = DiceTraits::Progress;
 using L = DiceTraits::Looks;
-using Y = DiceTraits::YardHelp;
-using B = DiceTraits::BlueDone;
-// name, set, colours, piece collider,
-// start clears pieces, stop routines on destroy, progress, counter,
-// plain roll sound, prompt always, pulse, looks, "at h", yard help, E, blue done,
-// clears chosen, roll scale, spins, rest scale
-const DiceTraits Dice{"Dice", BoardSet::S2, 4, PieceCollider::Box,
-                      true, false, P::BarsAndLabels, true,
-                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
-                      false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2{"sbd2", BoardSet::S2, 4, PieceCollider::Box,
-                      false, true, P::BarsAndLabels, true,
-                      false, false, 0.5f, 0.4f, L::None, false, Y::Coin, 57, B::BluePieceMark,
-                      true, 0.7f, 6, 0.4f};
-const DiceTraits sbd2n{"sbd2n", BoardSet::S2n, 4, PieceCollider::Box,
-                       true, true, P::Labels, false,
-                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 49, B::MatchFlag,
-                       false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2s{"sbd2s", BoardSet::S2s, 4, PieceCollider::Box,
-                       true, true, P::Labels, false,
-                       true, true, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 25, B::BluePieceMark,
-                       false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2sh{"sbd2sh", BoardSet::S2sh, 4, PieceCollider::Box,
-                        true, true, P::BarsAndLabels, true,
-                        false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::FreeTrack, 56, B::MatchFlag,
-                        false, 0.7f, 6, 0.4f};
-const DiceTraits sbd2gol{"sbd2gol", BoardSet::S2gol, 4, PieceCollider::Box,
-                         true, true, P::BarsAndLabels, true,
-                         false, false, 0.5f, 0.4f, L::ToggleZ11, false, Y::Coin, 42, B::MatchFlag,
-                         false, 0.7f, 6, 0.4f};
-const DiceTraits sbdgol{"sbdgol", BoardSet::Gol, 6, PieceCollider::Circle,
-                        true, true, P::None, false,
-                        false, false, 0.25f, 0.2f, L::SwapZ11Z12, true, Y::Coin, 100, B::MatchFlag,
-                        false, 0.3f, 5, 0.2f};
-const DiceTraits lsbdgol{"lsbdgol", BoardSet::LsGol, 6, PieceCollider::Circle,
-                         true, true, P::Labels, true,
-                         false, false, 0.5f, 0.4f, L::SwapZ11Z12, false, Y::Coin, 83, B::MatchFlag,
-                         false, 0.5f, 5, 0.25f};
+const DiceTraits Dice{.name = "Dice", .set = BoardSet::S2, .stop_routines_on_destroy = false,
+                      .looks = L::None, .blue_done = DiceTraits::BlueDone::BluePieceMark};
+const DiceTraits sbd2{.name = "sbd2", .set = BoardSet::S2, .start_clears_pieces = false,
+                      .looks = L::None, .blue_done = DiceTraits::BlueDone::BluePieceMark, .clears_chosen = true};
+const DiceTraits sbd2n{.name = "sbd2n", .set = BoardSet::S2n, .progress = P::Labels, .has_counter = false,
+                       .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11};
+const DiceTraits sbd2s{.name = "sbd2s", .set = BoardSet::S2s, .progress = P::Labels, .has_counter = false,
+                       .plain_roll_sound = true, .prompt_always = true, .looks = L::ToggleZ11,
+                       .blue_done = DiceTraits::BlueDone::BluePieceMark};
+const DiceTraits sbd2sh{.name = "sbd2sh", .set = BoardSet::S2sh, .looks = L::ToggleZ11,
+                        .yard_help = DiceTraits::YardHelp::FreeTrack};
+const DiceTraits sbd2gol{.name = "sbd2gol", .set = BoardSet::S2gol, .looks = L::ToggleZ11};
+const DiceTraits sbdgol{.name = "sbdgol", .set = BoardSet::Gol, .progress = P::None, .has_counter = false,
+                        .pulse_from = 0.25f, .pulse_to = 0.2f, .looks = L::SwapZ11Z12,
+                        .log_blue_tap = true, .roll_scale = 0.3f, .spins = 5, .rest_scale = 0.2f};
+const DiceTraits lsbdgol{.name = "lsbdgol", .set = BoardSet::LsGol, .progress = P::Labels,
+                         .looks = L::SwapZ11Z12, .roll_scale = 0.5f, .spins = 5, .rest_scale = 0.25f};
 }  // namespace dice_traits
 
 // ---------------------------------------------------------------- fields per colour
@@ -130,7 +109,7 @@ eng::Ref<eng::UiLabel>& DiceController::label(Colour c) { return by_colour(c, bp
 
 eng::Ref<eng::UiPicture>& DiceController::bar(Colour c) { return by_colour(c, bimg, rimg, gimg, yimg, oimg, vimg); }
 
-std::span<const Colour> DiceController::colours() const { return first(kTurnOrder, traits_->colours); }
+std::span<const Colour> DiceController::colours() const { return first(kTurnOrder, colour_count(traits_->set)); }
 
 std::int32_t DiceController::path_index_copy(int piece) const {
   switch (piece) {
@@ -187,7 +166,7 @@ bool DiceController::on_corner(Colour c) {
 }
 
 std::optional<Colour> DiceController::current_colour() {
-  for (Colour c : first(kProgressOrder, traits_->colours))
+  for (Colour c : first(kProgressOrder, colour_count(traits_->set)))
     if (on_corner(c)) return c;
   return std::nullopt;
 }
@@ -213,11 +192,11 @@ void DiceController::disable_piece_colliders() {
   ludomanager* m = manager();
   if (!m) return;
   for (int i = 0; i < 4; ++i)
-    for (Colour c : first(kColliderOrder, traits_->colours)) {
+    for (Colour c : first(kColliderOrder, colour_count(traits_->set))) {
       auto& l = m->list(c);
       eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
       if (!n) continue;
-      if (eng::Collider* col = piece_collider(*n, traits_->piece_collider)) col->set_enabled(false);
+      if (eng::Collider* col = piece_collider(*n, piece_collider_of(traits_->set))) col->set_enabled(false);
     }
 }
 
@@ -239,7 +218,7 @@ void DiceController::started() {
 void DiceController::progress_display() {
   if (traits_->progress == DiceTraits::Progress::None) return;
   ludomanager* m = manager();
-  for (Colour c : first(kProgressOrder, traits_->colours)) {
+  for (Colour c : first(kProgressOrder, colour_count(traits_->set))) {
     // The pieces in play: a piece taken out (a computer colour's first three, an absent colour's
     // four) is parked at home but is no progress of its colour.
     int sum = 0, in_play = 0;
@@ -248,7 +227,7 @@ void DiceController::progress_display() {
         sum += p->cwaypt;
         ++in_play;
       }
-    const int all_home = in_play * traits_->home;
+    const int all_home = in_play * home_index(traits_->set);
     float v = all_home > 0 ? static_cast<float>(sum) * 100.f / static_cast<float>(all_home) : 0.f;
     if (traits_->has_counter) counter = v;
     if (traits_->progress == DiceTraits::Progress::BarsAndLabels)
@@ -381,7 +360,7 @@ void DiceController::changeToken() {
 // ---------------------------------------------------------------- the roll
 
 void DiceController::chosePos() {
-  for (Colour c : first(kProgressOrder, traits_->colours)) {
+  for (Colour c : first(kProgressOrder, colour_count(traits_->set))) {
     if (!on_corner(c)) continue;
     std::int32_t* r[4] = {&r1, &r2, &r3, &r4};
     for (int i = 0; i < 4; ++i)
@@ -459,7 +438,7 @@ eng::Routine DiceController::rotateMe() {
       if (pt != 6) pt = static_cast<std::uint8_t>(draw(1, 6));
     } else if (pt == 6 && r4 > 0) {
       pt = static_cast<std::uint8_t>(draw(1, 6));
-    } else if (pt + r4 == traits_->home) {
+    } else if (pt + r4 == home_index(traits_->set)) {
       if (!blue_finished()) pt = static_cast<std::uint8_t>(draw(1, 6));
     } else if (blue_finished()) {
       pt = static_cast<std::uint8_t>(draw(1, 6));
@@ -501,11 +480,11 @@ void DiceController::AfterDiceRoll() {
   last_evaluation_frame_ = world().frames();
   ludomanager* m = manager();
   if (!m) return;
-  const int E = traits_->home;
-  const bool six_set = traits_->colours == 6;
+  const int E = home_index(traits_->set);
+  const bool six_set = six_colour(traits_->set);
 
   // The colour on turn and its path indices.
-  for (Colour c : first(kProgressOrder, traits_->colours)) {
+  for (Colour c : first(kProgressOrder, colour_count(traits_->set))) {
     if (!on_corner(c)) continue;
     std::int32_t* r[4] = {&r1, &r2, &r3, &r4};
     for (int i = 0; i < 4; ++i)
@@ -520,22 +499,20 @@ void DiceController::AfterDiceRoll() {
     count += movable[i];
   }
 
-  // Rule 1: nothing can move; the turn passes.
-  if (count == 0) {
-    const char* next = "b";
-    if (six_set) {
-      if (on_corner(C::Blue)) next = "o";
-      else if (on_corner(C::Orange)) next = "g";
-      else if (on_corner(C::Green)) next = "r";
-      else if (on_corner(C::Red)) next = "v";
-      else if (on_corner(C::Violet)) next = "y";
-      m->damdam(next);
-    } else {
-      if (on_corner(C::Blue)) next = "g";
-      else if (on_corner(C::Green)) next = "r";
-      else if (on_corner(C::Red)) next = "y";
-      m->damdam2(next);
+  // The colour on turn, tested in hand-over order from blue.
+  static constexpr C act4[] = {C::Blue, C::Green, C::Red, C::Yellow};
+  static constexpr C act6[] = {C::Blue, C::Orange, C::Green, C::Red, C::Violet, C::Yellow};
+  std::optional<Colour> turn;
+  for (Colour c : six_set ? std::span<const C>(act6) : std::span<const C>(act4))
+    if (on_corner(c)) {
+      turn = c;
+      break;
     }
+
+  // Rule 1: nothing can move; the turn passes to the next colour (blue when none is on turn).
+  if (count == 0) {
+    const std::string next(letter(turn ? (six_set ? next6(*turn) : next4(*turn)) : C::Blue));
+    six_set ? m->damdam(next) : m->damdam2(next);
     return;
   }
 
@@ -580,14 +557,6 @@ void DiceController::AfterDiceRoll() {
   }
 
   // Act for the colour on turn.
-  static constexpr C act4[] = {C::Blue, C::Green, C::Red, C::Yellow};
-  static constexpr C act6[] = {C::Blue, C::Orange, C::Green, C::Red, C::Violet, C::Yellow};
-  std::optional<Colour> turn;
-  for (Colour c : six_set ? std::span<const C>(act6) : std::span<const C>(act4))
-    if (on_corner(c)) {
-      turn = c;
-      break;
-    }
   if (!turn) return;
   if (sgle) b1b = b2b = b3b = b4b = true;
   for (int i = 0; i < 4; ++i)
@@ -600,7 +569,7 @@ void DiceController::AfterDiceRoll() {
     if (!*offers[i]) continue;
     eng::Node* n = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)].get() : nullptr;
     if (!n) continue;
-    if (eng::Collider* col = piece_collider(*n, traits_->piece_collider)) col->set_enabled(true);
+    if (eng::Collider* col = piece_collider(*n, piece_collider_of(traits_->set))) col->set_enabled(true);
     if (eng::Node* ring = tree::ring(*n)) ring->set_active(true);
   }
 }

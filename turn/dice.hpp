@@ -21,29 +21,33 @@ namespace ludo {
 
 class ludomanager;
 
-// Everything in which the eight dice classes differ.
+// Everything in which the eight dice classes differ; the home index, the colours and the
+// pieces' tap target follow from the board set. A row names only what it does not share
+// with most others.
 struct DiceTraits {
+  enum class Progress { None, Labels, BarsAndLabels };
+  enum class Looks { None, ToggleZ11, SwapZ11Z12 };
+  enum class YardHelp { Coin, FreeTrack };
+  // Where "blue has finished" is read: the match manager's flag, or blue piece 1's mark.
+  enum class BlueDone { MatchFlag, BluePieceMark };
+
   const char* name;
   BoardSet set;
-  int colours;                   // 4 or 6; six-colour boards hand over with damdam
-  PieceCollider piece_collider;  // box or flat circle
-  bool start_clears_pieces;  // start: piece colliders off, rolled flags cleared
-  bool stop_routines_on_destroy;
-  enum class Progress { None, Labels, BarsAndLabels } progress;
-  bool has_counter;
-  bool plain_roll_sound;     // play the source instead of a one-shot
-  bool prompt_always;        // restart the prompt even while the source plays
-  float pulse_from, pulse_to;
-  enum class Looks { None, ToggleZ11, SwapZ11Z12 } looks;
-  bool log_blue_tap;         // "at h"
-  enum class YardHelp { Coin, FreeTrack } yard_help;
-  std::uint8_t home;         // E
-  // Where "blue has finished" is read: the match manager's flag, or blue piece 1's mark.
-  enum class BlueDone { MatchFlag, BluePieceMark } blue_done;
-  bool clears_chosen;        // clear every piece's amichose at each roll
-  float roll_scale;
-  int spins;
-  float rest_scale;
+  bool start_clears_pieces = true;  // start: piece colliders off, rolled flags cleared
+  bool stop_routines_on_destroy = true;
+  Progress progress = Progress::BarsAndLabels;
+  bool has_counter = true;
+  bool plain_roll_sound = false;  // play the source instead of a one-shot
+  bool prompt_always = false;     // restart the prompt even while the source plays
+  float pulse_from = 0.5f, pulse_to = 0.4f;
+  Looks looks;
+  bool log_blue_tap = false;  // "at h"
+  YardHelp yard_help = YardHelp::Coin;
+  BlueDone blue_done = BlueDone::MatchFlag;
+  bool clears_chosen = false;  // clear every piece's amichose at each roll
+  float roll_scale = 0.7f;
+  int spins = 6;
+  float rest_scale = 0.4f;
 };
 
 // The face table: the dice object's rotation (Euler degrees) that shows value v, 1 to 6.

@@ -1,6 +1,7 @@
 #include "turn/ludomanager.hpp"
 
 #include "eng/world.hpp"
+#include "turn/board_set.hpp"
 #include "turn/piece_base.hpp"
 #include "turn/admob.hpp"
 
@@ -81,27 +82,10 @@ void ludomanager::started() {
   }
   myb = myr = myg = myy = myv = myo = false;
 
-  const std::string& name = world().scene_name();
-  if (name == scene::kBoardGol6) {
-    bpos = {0.f, -0.35f, -5.f};
-    rpos = {0.f, 0.35f, -5.f};
-    gpos = {-0.35f, 0.15f, -5.f};
-    ypos = {0.35f, -0.15f, -5.f};
-    opos = {-0.35f, -0.15f, -5.f};
-    vpos = {0.35f, 0.15f, -5.f};
-  } else if (name == scene::kBoardSnake) {
-    bpos = {-0.52f, -4.f, -5.f};
-    rpos = {0.f, -4.f, -5.f};
-    gpos = {0.52f, -4.f, -5.f};
-    ypos = {1.04f, -4.f, -5.f};
-    opos = {1.56f, -4.f, -5.f};
-    vpos = {2.08f, -4.f, -5.f};
-  } else {
-    bpos = {-1.6f, -3.3f, -5.f};
-    rpos = {1.6f, 3.3f, -5.f};
-    gpos = {-1.6f, 3.3f, -5.f};
-    ypos = {1.6f, -3.3f, -5.f};
-  }
+  // The corners of the scene's board set (a four-colour board's for any other scene); a
+  // four-colour set leaves orange's and violet's as they are.
+  const BoardSet set = board_set_of(world().scene_name()).value_or(BoardSet::S2);
+  for (int i = 0; i < colour_count(set); ++i) corner(kAllColours[static_cast<std::size_t>(i)]) = dice_corner(set, kAllColours[static_cast<std::size_t>(i)]);
 
   sbgo = srgo = sggo = sygo = sogo = svgo = false;
   goback = false;

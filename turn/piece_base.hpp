@@ -8,43 +8,20 @@
 #include "eng/feature.hpp"
 #include "eng/node.hpp"
 #include "eng/touch.hpp"
+#include "turn/board_set.hpp"
 
 namespace ludo {
 
-// A board scene's family of classes: one dice controller and one piece class per colour.
-enum class BoardSet : std::uint8_t { S2, S2n, S2s, S2sh, S2gol, Gol, LsGol };
-
-// Home index of each board set.
-constexpr std::uint8_t home_index(BoardSet s) {
-  switch (s) {
-    case BoardSet::S2: return 57;
-    case BoardSet::S2n: return 49;
-    case BoardSet::S2s: return 25;
-    case BoardSet::S2sh: return 56;
-    case BoardSet::S2gol: return 42;
-    case BoardSet::Gol: return 100;
-    case BoardSet::LsGol: return 83;
-  }
-  return 0;
-}
-
-constexpr bool six_colour(BoardSet s) { return s == BoardSet::Gol || s == BoardSet::LsGol; }
-
-// The tap target of a piece: a box on four-colour boards, a flat circle on six-colour ones.
-enum class PieceCollider : std::uint8_t { Box, Circle };
-
+// A class's row; its home index and tap target follow from its board set.
 struct PieceTraits {
   const char* name;  // the class name
   BoardSet set;
   Colour colour;
-  std::uint8_t home;
-  PieceCollider collider;
+  constexpr std::uint8_t home() const { return home_index(set); }
+  constexpr PieceCollider collider() const { return piece_collider_of(set); }
 };
 
-// A class's row: its home index and tap target follow from its board set.
-constexpr PieceTraits piece_row(const char* name, BoardSet set, Colour colour) {
-  return {name, set, colour, home_index(set), six_colour(set) ? PieceCollider::Circle : PieceCollider::Box};
-}
+constexpr PieceTraits piece_row(const char* name, BoardSet set, Colour colour) { return {name, set, colour}; }
 
 // The piece object tree, by child index:
 //   piece ─ 0 sprite root `z` ─┬ 0 ring
@@ -85,9 +62,9 @@ class PieceBase : public eng::Script {
   const char* kind() const override { return traits_->name; }
   const PieceTraits& traits() const { return *traits_; }
   Colour colour() const { return traits_->colour; }
-  std::uint8_t home() const { return traits_->home; }
+  std::uint8_t home() const { return traits_->home(); }
 
-  eng::Collider* collider() const { return piece_collider(node(), traits_->collider); }
+  eng::Collider* collider() const { return piece_collider(node(), traits_->collider()); }
 
   // Path index: 0 in the yard or on the yard exit point, 1 the start square, home() = home.
   std::uint8_t cwaypt = 0;

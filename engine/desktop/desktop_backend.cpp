@@ -189,6 +189,7 @@ struct DesktopBackend::Impl {
       if (processor) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
       subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+      if (std::string why = no_screen(); !why.empty()) throw std::runtime_error(why);
       window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (!window) fail("no window");
@@ -207,6 +208,22 @@ struct DesktopBackend::Impl {
     if (opt.audio) audio = std::make_unique<AudioOut>();
     painter = std::make_unique<Painter>(renderer, opt.assets_dir, fonts);
     last_tick = SDL_GetPerformanceCounter();
+  }
+
+  // Why SDL found no screen to open a window on, or empty. When no display answers,
+  // SDL falls back to drawing nowhere ("offscreen", "dummy"), unless asked for that.
+  static std::string no_screen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return {};
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return {};
+    const char* display = SDL_getenv("DISPLAY");
+    std::string where = "DISPLAY is not set";
+    if (display && *display) {
+      bool plain = std::strlen(display) <= 64;
+      for (const char* c = display; plain && *c; ++c) plain = *c > ' ' && *c < 0x7f;
+      where = plain ? std::string("no display answers at DISPLAY=") + display : "no display answers at DISPLAY";
+    }
+    return "could not open a window: " + where + " (--offscreen draws without one)";
   }
 
   Vec2 drawable() const {

@@ -1,6 +1,5 @@
 #include "eng/file_settings.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,12 +9,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "eng/stop_signals.hpp"
+#include "eng/files.hpp"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -36,7 +40,6 @@ int hex_digit(char c) {
 std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 constexpr std::string_view kTempTag = ".tmp-";
-constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkostemp
 
 // Reads the file, at most `most` bytes of it. Returns 0, or the errno of
 // the failed open/read; `out` keeps whatever was read before a failure. Anything
@@ -67,19 +70,35 @@ int read_file(const fs::path& path, std::size_t most, std::string& out, struct s
   return err;
 }
 
-// Holds the lock on the settings folder that writers take turns on.
+// Holds the lock on the settings folder that writers take turns on. While another
+// process holds it, the wait tells `waiting` once after a second, and gives up
+// (EINTR) when a stop signal arrives.
 class FolderLock {
  public:
-  explicit FolderLock(const fs::path& folder) {
+  FolderLock(const fs::path& folder, const std::function<void()>& waiting) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
       err_ = errno;
       return;
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    using Clock = std::chrono::steady_clock;
+    const auto since = Clock::now();
+    bool told = false;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
-      err_ = errno;
-      break;
+      if (errno != EWOULDBLOCK) {
+        err_ = errno;
+        break;
+      }
+      if (stop_signal() != 0) {
+        err_ = EINTR;
+        break;
+      }
+      if (!told && Clock::now() - since >= std::chrono::seconds(1)) {
+        told = true;
+        if (waiting) waiting();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   ~FolderLock() {
@@ -112,36 +131,6 @@ void sync_folder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-// Removes temporary files of our own naming that no writer holds: a writer keeps
-// its file locked from creation to rename, so an unlocked one was left by a
-// writer that died (kill -9, power cut).
-void remove_stale_temporaries(const fs::path& folder, const std::string& file_name) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = file_name + std::string(kTempTag);
-  std::vector<std::string> candidates;
-  while (dirent* e = ::readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (name.size() == prefix.size() + kTempRandom && name.substr(0, prefix.size()) == prefix) {
-      bool ours = true;
-      for (char c : name.substr(prefix.size()))
-        ours &= (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-      if (ours) candidates.emplace_back(name);
-    }
-  }
-  ::closedir(dir);
-  for (const std::string& name : candidates) {
-    fs::path p = folder / name;
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0) continue;
-    struct stat held{}, now{};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(p.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
-      ::unlink(p.c_str());
-    ::close(fd);
-  }
 }
 
 std::string home_folder() {
@@ -181,7 +170,7 @@ FileSettings::FileSettings(const fs::path& folder, Report report, std::string_vi
     return;
   }
   path_ = folder / fs::path(file_name);
-  remove_stale_temporaries(folder, std::string(file_name));
+  remove_stale_temporaries(folder, std::string(file_name) + std::string(kTempTag));
   load();
 }
 
@@ -359,12 +348,16 @@ bool FileSettings::set_aside(const Snapshot& now) {
   return true;
 }
 
+void FileSettings::waiting_for_lock() const {
+  say("settings: waiting for another run's lock on " + path_.parent_path().string());
+}
+
 void FileSettings::load() {
-  FolderLock lock(path_.parent_path());
+  FolderLock lock(path_.parent_path(), [this] { waiting_for_lock(); });
   Snapshot now = read_now();
   if (now.missing()) return;  // first run
   values_ = now.parsed.values;
-  if (now.whole()) return;
+  if (now.whole() || lock.error() == EINTR) return;  // a damaged file waits for a run that gets the lock
   if (!set_aside(now)) return;
   // Write the good entries back now, so the next run finds them even if nothing
   // is set. A failure here is left to the next set to report.
@@ -398,17 +391,8 @@ int FileSettings::write_text(const std::string& data, std::string& step) const {
   step = "create a temporary file";
   int err = 0;
   // The lock tells a starting run that this file is not stale; it is held until the rename.
-  int fd = -1;
-  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
-    tmp = path_.string() + std::string(kTempTag) + std::string(kTempRandom, 'X');
-    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) break;
-    struct stat st{};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) break;
-    ::close(fd);  // taken for a stale one between creation and lock: make another
-    fd = -1;
-    errno = EAGAIN;
-  }
+  tmp = path_.string() + std::string(kTempTag) + std::string(kTempRandomChars, 'X');
+  int fd = make_locked_temporary(tmp);
   if (fd < 0) return errno ? errno : EIO;
   bool ok = write_all(fd, data);
   if (!ok) step = "write";
@@ -423,7 +407,15 @@ int FileSettings::write_text(const std::string& data, std::string& step) const {
 
 bool FileSettings::save() {
   if (!persistent()) return true;
-  FolderLock lock(path_.parent_path());
+  FolderLock lock(path_.parent_path(), [this] { waiting_for_lock(); });
+  if (lock.error() == EINTR) {
+    // Stopped by a signal while another run held the lock: nothing is written without it.
+    if (!told_unsaved_) {
+      told_unsaved_ = true;
+      say("settings: cannot save " + path_.string() + " (stopped while waiting for the lock); changes are not saved");
+    }
+    return false;
+  }
   if (lock.error() != 0 && lock.error() != ENOENT && !told_unlocked_) {
     told_unlocked_ = true;
     say("settings: cannot lock " + path_.parent_path().string() + " (" + errno_text(lock.error()) +
@@ -482,6 +474,17 @@ void FileSettings::set(std::string_view key, int value) {
   }
   pending_.insert_or_assign(std::string(key), value);
   save();
+}
+
+bool FileSettings::saved() const { return pending_.empty() && !pending_clear_ && memory_only_.empty(); }
+
+std::vector<std::string> FileSettings::unsaved() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : pending_) keys.push_back(key);
+  for (const auto& [key, value] : memory_only_)
+    if (!pending_.count(key)) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 void FileSettings::delete_all() {

@@ -50,18 +50,6 @@ constexpr int kOrderHint = -20;
 constexpr int kOrderHalo = 9;
 constexpr int kOrderArrow = 40;
 
-eng::Colour tint_of(Colour c) {
-  switch (c) {
-    case Colour::Blue: return {0.25f, 0.55f, 1.f, 1};
-    case Colour::Red: return {1.f, 0.3f, 0.3f, 1};
-    case Colour::Green: return {0.25f, 0.85f, 0.4f, 1};
-    case Colour::Yellow: return {1.f, 0.85f, 0.2f, 1};
-    case Colour::Orange: return {1.f, 0.6f, 0.15f, 1};
-    case Colour::Violet: return {0.7f, 0.4f, 1.f, 1};
-  }
-  return {1, 1, 1, 1};
-}
-
 constexpr std::array<Colour, 4> kFour{Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
 
 std::size_t idx(Colour c) { return static_cast<std::size_t>(c); }
@@ -177,7 +165,7 @@ void turn_indicator(BoardBuild& b, AtCorners& place) {
   for (Colour c : children) {
     float size = 3.6f * b.dice->local_scale().x;
     auto& halo = sprite(w, std::string("turn ") + std::string(colour_name(c)), &root, "glow", Vec2(size), Vec3(0.f),
-                        tint_of(c), kOrderHalo);
+                        ui::look(c).hint, kOrderHalo);
     halo.set_active(false);
     place.items.push_back({&halo, c, Vec3(0.f), true});
   }
@@ -225,7 +213,7 @@ void turn_arrows(BoardBuild& b) {
     auto& list = b.pieces[idx(s.c)];
     if (list.size() == 4) *s.follows = list[3];  // piece 4 plays while its colour is in play
     auto& arrow = w.make(std::string("arrow ") + std::string(colour_name(s.c)), &holder);
-    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(tint_of(s.c));
+    arrow.add<eng::SpriteView>("arrow", Vec2(0.42f), kOrderArrow).set_colour(ui::look(s.c).hint);
     arrow.set_active(false);
     *s.arrow = &arrow;
     // Beyond the yard's edge away from the board's middle, pointing into the yard; on the
@@ -271,7 +259,7 @@ eng::Node* path_hints(BoardBuild& b) {
   auto& group = w.make("path hints");
   auto marker = [&](Colour c) -> eng::Node& {
     auto& n = sprite(w, std::string("hint ") + std::string(colour_name(c)), &group, "twinkle", Vec2(0.42f), Vec3(0.f),
-                     tint_of(c), kOrderHint);
+                     ui::look(c).hint, kOrderHint);
     const auto& path = b.paths[idx(c)];
     if (!path.empty()) n.set_position(path[0]->position());
     return n;
@@ -312,7 +300,7 @@ void trail_colours(BoardBuild& b) {
     for (eng::Node* p : b.pieces[idx(c)]) {
       eng::Node* t = p ? tree::trail(*p) : nullptr;
       if (!t || !t->find<eng::TrailView>()) continue;
-      eng::Colour tint = tint_of(c);
+      eng::Colour tint = ui::look(c).hint;
       tint.a = 0.85f;
       t->add<ludoTrailColor>().c = tint;
     }

@@ -16,7 +16,6 @@ namespace {
 using eng::Vec2;
 using eng::Vec3;
 using kit::BoardKit;
-using kit::look;
 
 // Colours in the order their paths turn: each is the previous one turned a quarter clockwise.
 constexpr Colour kTurned[4] = {Colour::Blue, Colour::Green, Colour::Red, Colour::Yellow};
@@ -77,7 +76,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
       else if (plan.column_from > 0 && u.index >= plan.column_from && st == Style::Plain) st = Style::Column, owner = u.c;
       is_safe = is_safe || safe.count(u.index) > 0;
     }
-    const auto& lk = look(owner);
+    const auto& lk = ui::look(owner);
     float deg = plan.round ? std::atan2(at.y, at.x) * 180.f / std::numbers::pi_v<float> : 0.f;
     std::string name = std::string("square ") + std::string(letter(owner)) + std::to_string(list.front().index);
     eng::Node* n = nullptr;
@@ -104,7 +103,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
     for (int i : plan.arrows) {
       Vec2 at = turn_cw(plan.blue[static_cast<std::size_t>(i)], q);
       Vec2 to = turn_cw(plan.blue[static_cast<std::size_t>(i + 1)], q);
-      eng::Colour tint = look(kTurned[q]).main;
+      eng::Colour tint = ui::look(kTurned[q]).main;
       k.picture("way", "start_arrow", at, Vec2(plan.square * 0.62f), tint, kit::order::kMark,
                 std::atan2(to.y - at.y, to.x - at.x) * 180.f / std::numbers::pi_v<float>);
     }
@@ -147,7 +146,7 @@ void walk_ring(std::vector<Vec2>& out, Vec2 from, int lo, int hi, int count) {
 
 void home_triangles(BoardKit& k, float size) {
   for (int q = 0; q < 4; ++q) {
-    const auto& lk = look(kTurned[q]);
+    const auto& lk = ui::look(kTurned[q]);
     k.picture("home " + std::string(letter(kTurned[q])), "home_triangle", {0, 0}, Vec2(size), lk.main,
               kit::order::kArea, -90.f * float(q));
     Vec2 m = turn_cw({0, -size * 0.3f}, q);
@@ -312,7 +311,7 @@ void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float ce
   std::array<Vec2, 4> spots{{{-2.f * cell * 0.9f, -edge}, {-cell * 0.9f, -edge}, {cell * 0.9f, -edge}, {2.f * cell * 0.9f, -edge}}};
   if (n == 5) spots = {{{-1.72f * cell, -edge}, {-0.86f * cell, -edge}, {0.86f * cell, -edge}, {1.72f * cell, -edge}}};
   for (int q = 0; q < 4; ++q) {
-    const auto& lk = look(kTurned[q]);
+    const auto& lk = ui::look(kTurned[q]);
     Vec2 c = turn_cw({0, -edge}, q);
     Vec2 size = n == 5 ? Vec2(cell * 4.3f, cell * 0.9f) : Vec2(cell * 4.6f, cell * 0.98f);
     k.picture("yard " + std::string(letter(kTurned[q])), "player_panel", c, size, kit::mix(lk.main, white(), 0.15f),
@@ -324,7 +323,7 @@ void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float ce
   // The board's face behind the rings, and the centre.
   k.picture("rings", "square", {0, 0}, Vec2(cell * float(n) + 0.08f), {0.36f, 0.42f, 0.52f, 1}, kit::order::kArea);
   for (int q = 0; q < 4; ++q)
-    k.picture("home", "home_triangle", {0, 0}, Vec2(cell), look(kTurned[q]).main, kit::order::kMark, -90.f * float(q));
+    k.picture("home", "home_triangle", {0, 0}, Vec2(cell), ui::look(kTurned[q]).main, kit::order::kMark, -90.f * float(q));
   lay_paths(k, plan);
   // Home: each colour's four pieces in its quarter of the centre square.
   std::array<Vec2, 4> home{{{-0.2f * cell, -0.28f * cell}, {-0.07f * cell, -0.36f * cell}, {0.07f * cell, -0.36f * cell}, {0.2f * cell, -0.28f * cell}}};

@@ -9,6 +9,7 @@
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
+#include "frontend/board_objects.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
@@ -23,9 +24,8 @@ using eng::Colour;
 using eng::Vec2;
 using eng::Vec3;
 
-Colour rgb(int hex, float a = 1) {
-  return {float((hex >> 16) & 255) / 255.f, float((hex >> 8) & 255) / 255.f, float(hex & 255) / 255.f, a};
-}
+using ui::rgb;
+using ui::look;
 
 std::string letters(ludo::Colour c) { return std::string(letter(c)); }
 
@@ -181,32 +181,8 @@ eng::ClipRef clip(const std::string& name) {
 
 // ---------------------------------------------------------------- colours
 
-const ColourLook& look(ludo::Colour c) {
-  // Hues a colour-blind player can still tell apart by lightness, each with its own shape.
-  static const ColourLook looks[6] = {
-      {rgb(0x1f64c8), rgb(0x0f3a7a), rgb(0xcfe0f8), "mark_circle"},    // blue
-      {rgb(0xd8431c), rgb(0x84240b), rgb(0xf9d5c8), "mark_diamond"},   // red (vermilion)
-      {rgb(0x0f9b6c), rgb(0x075c3f), rgb(0xc8eedd), "mark_triangle"},  // green (bluish)
-      {rgb(0xf3c81a), rgb(0x8e7105), rgb(0xfcf0c0), "mark_square"},    // yellow
-      {rgb(0xee8a00), rgb(0x8a4e00), rgb(0xfde2bd), "mark_hexagon"},   // orange
-      {rgb(0x8a55cc), rgb(0x4d2a7a), rgb(0xe6d8f6), "mark_cross"},     // violet
-  };
-  return looks[static_cast<int>(c)];
-}
-
 Colour mix(Colour a, Colour b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-eng::Vec3 dice_corner(const std::string& scene, ludo::Colour c) {
-  const int i = static_cast<int>(c);  // b r g y o v
-  static const Vec3 ring6[6] = {{0, -0.35f, -5}, {0, 0.35f, -5},       {-0.35f, 0.15f, -5},
-                                {0.35f, -0.15f, -5}, {-0.35f, -0.15f, -5}, {0.35f, 0.15f, -5}};
-  static const Vec3 row6[6] = {{-0.52f, -4, -5}, {0, -4, -5}, {0.52f, -4, -5}, {1.04f, -4, -5}, {1.56f, -4, -5}, {2.08f, -4, -5}};
-  static const Vec3 four[4] = {{-1.6f, -3.3f, -5}, {1.6f, 3.3f, -5}, {-1.6f, 3.3f, -5}, {1.6f, -3.3f, -5}};
-  if (scene == scene::kBoardGol6) return ring6[i];
-  if (scene == scene::kBoardSnake) return row6[i];
-  return i < 4 ? four[i] : Vec3(0);
 }
 
 namespace {
@@ -273,7 +249,7 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
 
 void BoardKit::make_camera() {
   // Centred on the board; the board's camera fit (a dressing) sizes the view to the
-  // board's width and raises it by camera_raise, which the interface layout assumes.
+  // board's width and raises it by camOrtho::raise_for, which the interface layout assumes.
   auto& cam = w_->make("Main Camera");
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
@@ -346,7 +322,7 @@ void BoardKit::set_path(ludo::Colour c, std::vector<eng::Node*> path) {
 const std::vector<eng::Node*>& BoardKit::path(ludo::Colour c) const { return b_.paths[static_cast<int>(c)]; }
 
 eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offset) {
-  const ColourLook& lk = look(c);
+  const ui::ColourLook& lk = look(c);
   const float sz = design_.piece_size;
   const bool set2_orders = design_.set == BoardSet::S2 || design_.set == BoardSet::LsGol;
   // Drawing orders as the highlight writes them, so nothing jumps on the first offer.
@@ -417,7 +393,7 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
 }
 
 void BoardKit::yard(ludo::Colour c, Vec2 centre, float size, const std::array<Vec2, 4>& spots, float well) {
-  const ColourLook& lk = look(c);
+  const ui::ColourLook& lk = look(c);
   std::string l = letters(c);
   picture("yard " + l, "yard", centre, Vec2(size), lk.main, order::kArea);
   picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), mix(lk.light, Colour{1, 1, 1, 1}, 0.3f),
@@ -444,7 +420,7 @@ void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
 
 void BoardKit::make_dice() {
   auto& d = w_->make("bd");
-  d.set_position(dice_corner(design_.scene, design_.opening));
+  d.set_position(dice_corner(design_.set, design_.opening));
   auto& ctl = add_dice_class(d, design_.set);
   d.set_local_scale(ctl.traits().rest_scale);
   d.add<eng::DiceMesh>().faces = dice_faces();
@@ -456,12 +432,12 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{eng::ui_size(w_->screen()), b_.board_width, design_.camera_raise};
+  const View view{eng::ui_size(w_->screen()), b_.board_width, camOrtho::raise_for(design_.scene)};
   return view.px(world);
 }
 
 void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
-  const ColourLook& lk = look(c);
+  const ui::ColourLook& lk = look(c);
   const std::string l = letters(c);
   eng::Node& canvas = *b_.canvas;
   if (dice_->traits().progress == DiceTraits::Progress::None) return;
@@ -568,9 +544,9 @@ void BoardKit::make_panels() {
   if (!design_.player_panels) return;
   const float ppu = canvas.x / b_.board_width;
   for (ludo::Colour c : design_.colours) {
-    const ColourLook& lk = look(c);
+    const ui::ColourLook& lk = look(c);
     const std::string l = letters(c);
-    const Vec3 corner = dice_corner(design_.scene, c);
+    const Vec3 corner = dice_corner(design_.set, c);
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Narrow enough that the two panels of a row leave a gap in the middle.

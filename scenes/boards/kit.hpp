@@ -13,6 +13,7 @@
 #include "eng/math.hpp"
 #include "eng/node.hpp"
 #include "eng/world.hpp"
+#include "scenes/kit/palette.hpp"
 #include "turn/dice.hpp"
 #include "turn/ludomanager.hpp"
 #include "turn/piece_base.hpp"
@@ -49,17 +50,7 @@ void add_seats_in_play(BoardBuild& b);     // the seats of colours out of play l
 
 namespace ludo::kit {
 
-// How a colour looks: its hue, a darker and a lighter shade, and the shape that
-// tells it apart without the hue (piece bases, yards, start squares, panels).
-struct ColourLook {
-  eng::Colour main, dark, light;
-  const char* shape;  // sprite name: "mark_circle", "mark_diamond", ...
-};
-const ColourLook& look(Colour c);
 eng::Colour mix(eng::Colour a, eng::Colour b, float t);
-
-// The dice corner of colour c on a scene of that name, as the match manager sets it.
-eng::Vec3 dice_corner(const std::string& scene, Colour c);
 
 // The piece class of set s and colour c, added to n.
 PieceBase& add_piece_class(eng::Node& n, BoardSet s, Colour c);
@@ -84,7 +75,6 @@ struct BoardDesign {
   // The board picture's width, which the camera fit makes the screen's width: wide enough
   // that the dice corners below the board and their panels stay on a 9:16 screen.
   float board_width = 5.4f;
-  float camera_raise = 0.81f;      // how far the camera fit raises the view above the board
   // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
   // (world units at scale 1), and whether the tree has the remaining-steps label.
   float piece_scale = 0.3f;

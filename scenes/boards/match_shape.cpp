@@ -31,7 +31,7 @@ std::vector<Colour> board_colours(const std::string& board) {
   auto set = board_set_of(board);
   const SetRules* r = set ? rules_of(*set) : nullptr;
   if (!r) return {};
-  return {kAllColours.begin(), kAllColours.begin() + r->colours};
+  return {kAllColours.begin(), kAllColours.begin() + r->colours()};
 }
 
 std::optional<MatchShape> match_shape(const std::string& board, int players) {

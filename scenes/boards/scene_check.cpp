@@ -57,17 +57,6 @@ std::string SceneCheck::summary() const {
   return s;
 }
 
-std::optional<BoardSet> board_set_of(const std::string& scene) {
-  if (scene == scene::kBoard2) return BoardSet::S2;
-  if (scene == scene::kBoard2n) return BoardSet::S2n;
-  if (scene == scene::kBoard2s) return BoardSet::S2s;
-  if (scene == scene::kBoard2sh) return BoardSet::S2sh;
-  if (scene == scene::kBoard2gol) return BoardSet::S2gol;
-  if (scene == scene::kBoardGol6) return BoardSet::LsGol;
-  if (scene == scene::kBoardSnake) return BoardSet::Gol;
-  return std::nullopt;
-}
-
 SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected) {
   SceneCheck out;
   Checker ck{out};
@@ -102,7 +91,7 @@ SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected) {
 
   // Pieces: four per list, of the set's class, with the tree and a disabled collider of the set's kind.
   const bool six = six_colour(set);
-  const PieceCollider kind = six ? PieceCollider::Circle : PieceCollider::Box;
+  const PieceCollider kind = piece_collider_of(set);
   const std::uint8_t E = home_index(set);
   std::set<const eng::Node*> squares;
   for (Colour c : dc.colours())

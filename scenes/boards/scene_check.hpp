@@ -26,7 +26,4 @@ SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected = s
 // built (it must be the scene's last object) and writes the outcome to the debug log.
 void add_scene_check(eng::World& w, BoardSet expected);
 
-// The board set a four- or six-colour board scene carries, by scene name.
-std::optional<BoardSet> board_set_of(const std::string& scene);
-
 }  // namespace ludo

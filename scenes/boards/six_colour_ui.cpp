@@ -23,7 +23,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     const float y = tally_top - float(i) * row;
     auto& chip = w.make("tally " + std::string(letter(c)), &canvas);
     chip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0, y + 2}, eng::Vec2{x0 + 18, y + 20}).blocks_taps = false;
-    chip.add<eng::UiPicture>(kit::look(c).shape, kit::look(c).dark);
+    chip.add<eng::UiPicture>(ui::look(c).shape, ui::look(c).dark);
     k.tally_ui(c, {x0 + 26, y}, step);
   }
   // Along the bottom, in dice order: progress (where the set shows it) over the

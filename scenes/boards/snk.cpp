@@ -12,7 +12,6 @@ void build_snk(eng::World& w) {
   design.set = BoardSet::Gol;
   design.colours.assign(kAllColours.begin(), kAllColours.end());
   design.board_width = kSnakePicture.size.x;
-  design.camera_raise = 0.1f;
   design.piece_size = 1.f;
   design.collider = 0.4f;
   design.player_panels = false;
@@ -30,7 +29,7 @@ void build_snk(eng::World& w) {
   };
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
-    const kit::ColourLook& lk = kit::look(c);
+    const ui::ColourLook& lk = ui::look(c);
     const std::string l(letter(c));
     const float x = 45.f + 90.f * static_cast<float>(i);
     auto& box = k.picture("seat box " + l, "seat_box", at(x, 33.f), {0.83f, 0.51f}, lk.main, kit::order::kArea);

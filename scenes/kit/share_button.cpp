@@ -3,6 +3,7 @@
 #include "frontend/share.hpp"
 #include "scenes/kit/screen_build.hpp"
 #include "scenes/kit/ui.hpp"
+#include "turn/board_set.hpp"
 
 namespace ludo {
 
@@ -15,7 +16,7 @@ void add_share_button(ScreenBuild& s) {
   ui::Rect place = ui::at({0.f, 1.f}, {62, -top - 84}, {100, 40});
   if (s.scene == scene::kWinner)
     place = ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44});
-  else if (s.scene == scene::kBoardGol6 || s.scene == scene::kBoardSnake)
+  else if (six_colour_scene(s.scene))
     place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
   auto& b = ui::button(*s.canvas, "share", "Share", place, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20));
   auto& share = b.node().add<NativeShare>();

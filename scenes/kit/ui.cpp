@@ -9,18 +9,6 @@
 
 namespace ludo::ui {
 
-eng::Colour colour_of(Colour c) {
-  switch (c) {
-    case Colour::Blue: return {0.2f, 0.5f, 0.95f, 1};
-    case Colour::Red: return {0.92f, 0.27f, 0.27f, 1};
-    case Colour::Green: return {0.2f, 0.74f, 0.38f, 1};
-    case Colour::Yellow: return {0.98f, 0.8f, 0.16f, 1};
-    case Colour::Orange: return {0.98f, 0.56f, 0.16f, 1};
-    case Colour::Violet: return {0.62f, 0.38f, 0.92f, 1};
-  }
-  return {1, 1, 1, 1};
-}
-
 eng::Colour mix(eng::Colour a, eng::Colour b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
 }

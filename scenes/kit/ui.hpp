@@ -12,26 +12,10 @@
 #include "eng/node.hpp"
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
+#include "scenes/kit/palette.hpp"
 
 namespace ludo::ui {
 
-// The palette.
-namespace tone {
-inline constexpr eng::Colour kBackground{0.075f, 0.09f, 0.14f, 1};
-inline constexpr eng::Colour kPanel{0.14f, 0.17f, 0.25f, 0.97f};
-inline constexpr eng::Colour kPanelLight{0.2f, 0.24f, 0.34f, 1};
-inline constexpr eng::Colour kShade{0.02f, 0.03f, 0.06f, 0.72f};
-inline constexpr eng::Colour kText{0.96f, 0.97f, 1.f, 1};
-inline constexpr eng::Colour kMuted{0.68f, 0.73f, 0.83f, 1};
-inline constexpr eng::Colour kDarkText{0.1f, 0.12f, 0.17f, 1};
-inline constexpr eng::Colour kAccent{0.99f, 0.76f, 0.2f, 1};  // gold
-inline constexpr eng::Colour kGo{0.22f, 0.7f, 0.4f, 1};
-inline constexpr eng::Colour kStop{0.86f, 0.3f, 0.3f, 1};
-inline constexpr eng::Colour kQuiet{0.3f, 0.35f, 0.47f, 1};
-}  // namespace tone
-
-// The game's colour for a player colour, for buttons and markers.
-eng::Colour colour_of(Colour c);
 eng::Colour mix(eng::Colour a, eng::Colour b, float t);  // t = 0: a, t = 1: b; alpha from a
 
 // Where an element sits in its parent.

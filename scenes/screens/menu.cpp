@@ -16,6 +16,7 @@
 #include "scenes/screens/frame.hpp"
 #include "scenes/screens/screens.hpp"
 #include "turn/admob.hpp"
+#include "turn/board_set.hpp"
 
 namespace ludo::screens {
 
@@ -170,7 +171,7 @@ void build_menu(eng::World& w) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;
     float dx = i + 1 == kBoards.size() ? 0.f : (col == 0 ? -122.f : 122.f);
-    auto six = selectlvl::six_colour_board(e.code);
+    const bool six = six_colour_scene(e.code);
     eng::Colour face = six ? eng::Colour{0.36f, 0.3f, 0.55f, 1} : eng::Colour{0.22f, 0.32f, 0.52f, 1};
     auto& b = ui::button(canvas, e.code, "", ui::from_top(top + 175 + row * 80.f, {232, 70}, dx),
                          ui::style(face, ui::tone::kText));

@@ -16,8 +16,8 @@ namespace ludo::screens {
 
 namespace {
 
-const eng::Colour kBlue = ui::colour_of(Colour::Blue);
-const eng::Colour kRed = ui::colour_of(Colour::Red);
+const eng::Colour kBlue = ui::look(Colour::Blue).screen;
+const eng::Colour kRed = ui::look(Colour::Red).screen;
 
 eng::Node& seat_card(eng::Node& parent, const std::string& name, ui::Rect r, eng::Colour chip,
                      const std::string& who, const std::string& status) {

@@ -119,12 +119,12 @@ void build_seats(eng::World& w) {
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
     float y = head + (row_h + gap) * static_cast<float>(k);
     auto& row = ui::panel(panel, name + " seat", ui::band(y, row_h, 20), ui::tone::kPanelLight, 18);
-    ui::panel(row, name + " chip", ui::at({0.f, 0.5f}, {40, 0}, {38, 38}), ui::colour_of(col), 19);
+    ui::panel(row, name + " chip", ui::at({0.f, 0.5f}, {40, 0}, {38, 38}), ui::look(col).screen, 19);
     ui::label(row, name + " name", name, ui::at({0.f, 0.5f}, {150, 0}, {160, 40}), 26, ui::tone::kText, true)
         .align = eng::TextAlign::Left;
     // The button: child 0 its ring, child 1 its label (blank until the count is known).
     auto& b = ui::button(row, key + "-mark", "", ui::at({1.f, 0.5f}, {-52, 0}, {72, 44}),
-                         ui::style(ui::colour_of(col), ui::tone::kDarkText, 34));
+                         ui::style(ui::look(col).screen, ui::tone::kDarkText, 34));
     auto& ring = ui::panel(b.node(), key + "-ring", ui::fill(4), {1, 1, 1, 0.18f}, 14);
     ring.find<eng::UiRect>()->blocks_taps = false;  // presses go to the button
     ui::label(b.node(), key + "-label", "", ui::fill(), 38, ui::tone::kDarkText, true);

@@ -32,7 +32,7 @@ void build_splash(eng::World& w) {
   const Colour chips[] = {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow};
   for (int i = 0; i < 4; ++i)
     ui::panel(canvas, "splash chip " + std::to_string(i), ui::from_top(730, {46, 46}, -81.f + 54.f * i),
-              ui::colour_of(chips[i]), 23);
+              ui::look(chips[i]).screen, 23);
   ui::label(canvas, "splash footer", "2 to 6 players", ui::from_top(800, {480, 36}), 22, ui::tone::kMuted);
 
   auto& anim = w.make("splash");

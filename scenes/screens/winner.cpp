@@ -33,7 +33,7 @@ class Standings : public eng::Script {
       std::string who = c ? std::string(colour_name(*c)) : std::string();
       if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
       name->set_text(c ? who + " wins!" : "Well played!");
-      if (c) name->set_colour(ui::colour_of(*c));
+      if (c) name->set_colour(ui::look(*c).screen);
     }
     // The places left shown stand centred in their row.
     int shown = 0;
@@ -52,7 +52,7 @@ class Standings : public eng::Script {
       eng::Node* s = slots[k].get();
       if (!s || k >= static_cast<int>(owin.size())) continue;
       if (auto c = from_code(owin[k])) {
-        if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::colour_of(*c));
+        if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::look(*c).screen);
         if (s->child_count() > 1)
           if (auto* l = s->child(1)->find<eng::UiLabel>()) l->set_text(std::string(colour_name(*c)));
       }
@@ -143,8 +143,8 @@ void build_winner(eng::World& w) {
   };
   for (int i = 0; i < n; ++i) {
     Colour c = played[static_cast<std::size_t>(i)];
-    ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::colour_of(c), 8);
-    ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::colour_of(c), 8);
+    ui::panel(table, "kill head col " + std::string(letter(c)), cell_rect(0, i + 1), ui::look(c).screen, 8);
+    ui::panel(table, "kill head row " + std::string(letter(c)), cell_rect(i + 1, 0), ui::look(c).screen, 8);
   }
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {

@@ -58,14 +58,16 @@ inline std::string data_dir() {
 // Starts the program with its output in files, so that the test can signal it.
 struct Child {
   pid_t pid = -1;
+  bool reaped = false;
   std::string out_path = ::testing::TempDir() + "/ludo_child_out_XXXXXX";
+  std::string err_path = ::testing::TempDir() + "/ludo_child_err_XXXXXX";
   explicit Child(const std::vector<std::string>& args) {
     int fd = mkstemp(out_path.data());
+    int err_fd = mkstemp(err_path.data());
     pid = fork();
     if (pid == 0) {
       dup2(fd, 1);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
+      dup2(err_fd, 2);
       std::vector<char*> argv{const_cast<char*>(LUDO_PROGRAM)};
       for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -73,20 +75,37 @@ struct Child {
       _exit(127);
     }
     close(fd);
+    close(err_fd);
   }
+  ~Child() {
+    if (pid > 0 && !reaped) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    std::remove(out_path.c_str());
+    std::remove(err_path.c_str());
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
   // The exit status; a child still running after 60 s is killed and gives -1.
   int wait() {
     int st = 0;
     for (int i = 0; i < 6000; ++i) {
-      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      if (waitpid(pid, &st, WNOHANG) == pid) {
+        reaped = true;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);
     waitpid(pid, &st, 0);
+    reaped = true;
     return -1;
   }
-  std::string out() const {
-    std::ifstream in(out_path);
+  std::string out() const { return read(out_path); }
+  std::string err() const { return read(err_path); }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -52,6 +52,15 @@ TEST(AppJson, ReportHasTheKeysInOrder) {
   EXPECT_EQ(ludo::app::to_json(r),
             "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
             "\"settings\":{},\"seed\":42,\"persistent\":{\"vsone\":true,\"kills\":[1,2]}}");
+  // A change that could not be stored: the keys not written follow the settings.
+  r.settings = {{"plyr", 4}, {"a%b", 1}};
+  r.settings_saved = false;
+  r.unsaved_keys = {"a%b", "plyr"};
+  r.persistent.reset();
+  EXPECT_EQ(ludo::app::to_json(r),
+            "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
+            "\"settings\":{\"a%25b\":1,\"plyr\":4},\"settings_saved\":false,\"unsaved_keys\":[\"a%25b\",\"plyr\"],"
+            "\"seed\":42}");
 }
 
 }  // namespace

@@ -3,15 +3,21 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,29 +104,130 @@ TEST(AppProgram, SignalEndsTheRunAtAFrameBoundaryWithJson) {
 
 // A window run of the sanitized build ends with status 0: the leak check at exit
 // names the system libraries and the suppression file in the test environment
-// covers them. Without a display SDL falls back to what it finds; with xvfb-run
-// at hand, the run also gets a real X server of its own. No window opens on the
-// desktop of whoever runs the tests.
+// covers them. With xvfb-run at hand, the run gets a real X server of its own; no
+// window opens on the desktop of whoever runs the tests.
 TEST(AppProgram, WindowRunExitsCleanlyUnderTheLeakCheck) {
-  std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ";
-  std::string args = " --frames 20 --seed 1 --data-dir '" + data_dir() + "'";
-  std::vector<std::string> ways = {base};
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) ways.push_back(base + "xvfb-run -a ");
-  int ran = 0;
-  for (const std::string& way : ways) {
-    Ran r = run_program(args, way);
-    if (r.err.find("desktop: no video") != std::string::npos) continue;  // no video driver here at all
-    ++ran;
-    EXPECT_EQ(r.status, 0) << way << r.err.substr(0, 2000);
-    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << way;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  std::string way = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a ";
+  Ran r = run_program(" --frames 20 --seed 1 --data-dir '" + data_dir() + "'", way);
+  if (r.err.find("desktop: no video") != std::string::npos) GTEST_SKIP() << "no video driver";
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos);
+}
+
+// A window run with no screen to open it on (DISPLAY unset, or naming no server) ends
+// at once with status 1 and one line that says so, under the leak check too;
+// --offscreen still draws without one.
+TEST(AppProgram, WindowRunWithoutAScreenSaysSo) {
+  const std::string d = data_dir();
+  // Wayland's library would complain of a missing runtime folder on a line of its own.
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+                          d + "' ";
+  const std::string args = " --frames 20 --seed 1 --data-dir '" + d + "'";
+  const std::pair<std::string, std::string> cases[] = {
+      {env, "DISPLAY is not set"},
+      // A local socket only (no network), of a display number no server takes.
+      {env + "DISPLAY=unix:65001 ", "no display answers at DISPLAY=unix:65001"},
+  };
+  for (const auto& [way, why] : cases) {
+    Ran r = run_program(args + " --json", way);
+    if (r.err.find("desktop: no video") != std::string::npos) GTEST_SKIP() << "no video driver at all";
+    const std::string line = "could not open a window: " + why + " (--offscreen draws without one)";
+    EXPECT_EQ(r.status, 1) << way << r.err.substr(0, 2000);
+    // The one line; a sanitized build adds its leak check's summary after it.
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "ludo: " + line + "\n") << way;
+    EXPECT_EQ(r.err.find("ludo: ", 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "{\"reason\":\"error\",\"message\":\"" + line + "\"}\n") << way;
   }
-  if (ran == 0) GTEST_SKIP() << "no video driver";
+  Ran off = run_program(args + " --offscreen", env);
+  EXPECT_EQ(off.status, 0) << off.err.substr(0, 2000);
 }
 
 TEST(AppProgram, ScriptThatIsAFolderIsAUsageError) {
   Ran r = run_program("--headless --seed 1 --script '" + ::testing::TempDir() + "' --data-dir '" + data_dir() + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find(": cannot read the script"), std::string::npos) << r.err;
+}
+
+// A script is at most 1 MiB: a larger one (a 300 MB file of NUL bytes) is a usage
+// error that names the limit; one of exactly 1 MiB runs.
+TEST(AppProgram, ScriptOverTheLimitIsRefusedUnread) {
+  const std::string d = data_dir();
+  const std::string huge = d + "/huge.script";
+  {
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 300u << 20);  // NUL bytes, without taking the disk
+  }
+  Ran r = run_program("--headless --frames 1 --seed 1 --json --script '" + huge + "' --data-dir '" + d + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "ludo: " + huge + ": the script is 314572800 bytes; a script is at most 1 MiB\n");
+  EXPECT_EQ(r.out.rfind("{\"reason\":\"usage\"", 0), 0u) << r.out;
+  std::filesystem::remove(huge);
+
+  const std::string lines = d + "/lines.script";
+  std::string text;
+  while (text.size() + 7 <= (1u << 20)) text += "wait 0\n";
+  text += "#" + std::string((1u << 20) - text.size() - 2, 'x') + "\n";
+  ASSERT_EQ(text.size(), 1u << 20);
+  std::ofstream(lines, std::ios::binary) << text;
+  Ran at = run_program("--headless --frames 1 --seed 1 --script '" + lines + "' --data-dir '" + d + "'");
+  EXPECT_EQ(at.status, 0) << at.err.substr(0, 500);
+  std::ofstream(lines, std::ios::binary | std::ios::app) << "\n";
+  Ran over = run_program("--headless --frames 1 --seed 1 --script '" + lines + "' --data-dir '" + d + "'");
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.err, "ludo: " + lines + ": the script is 1048577 bytes; a script is at most 1 MiB\n");
+  std::filesystem::remove_all(d);
+}
+
+// A script that cannot be read says why: no such file, a folder, or which kind of
+// file it is instead of a regular one (a device is never opened).
+TEST(AppProgram, UnreadableScriptGivesTheCause) {
+  const std::string d = data_dir();
+  ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {d + "/missing.script", "no such file"},
+      {d, "it is a folder"},
+      {d + "/fifo", "it is not a regular file (a FIFO)"},
+  };
+  if (::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back({d + "/null", "it is not a regular file (a character device)"});
+  else
+    std::cout << "[ NOTE ] mknod refused (" << std::strerror(errno) << "): no device case\n";
+  for (const auto& [path, cause] : cases) {
+    Ran r = run_program("--headless --frames 1 --seed 1 --script '" + path + "' --data-dir '" + d + "/data'");
+    EXPECT_EQ(r.status, 2) << path;
+    EXPECT_EQ(r.err, "ludo: " + path + ": cannot read the script: " + cause + "\n");
+  }
+  std::filesystem::remove_all(d);
+}
+
+// Option values are shown as script text is: control bytes and invisible characters
+// escaped, nothing sent to the terminal raw; the data folder's name in settings lines too.
+TEST(AppProgram, OptionValuesAreEscapedInMessages) {
+  const std::string d = data_dir();
+  std::ofstream(d + "/file") << "x";
+  const std::string esc = "\x1b[31m";
+  const std::pair<std::string, std::string> cases[] = {
+      {"--players '" + esc + "red'", "ludo: --players takes a whole number from 2 to 6, not \"\\x1B[31mred\"\n"},
+      {"--mode '" + esc + "'", "ludo: --mode takes vs or pass, not \"\\x1B[31m\"\n"},
+      {"--size '9x9\x07'", "ludo: --size takes WIDTHxHEIGHT, each from 64 to 8192, not \"9x9\\x07\"\n"},
+      {"--set 'k" + esc + "=1x'", "ludo: --set k\\x1B[31m: \"1x\" is not a whole number\n"},
+      {"--set 'k=9" + esc + "'", "ludo: --set k: \"9\\x1B[31m\" is not a whole number\n"},
+      {"--seed '" + esc + "'", "ludo: --seed takes a whole number from 0 up, not \"\\x1B[31m\"\n"},
+      {"'--\x1b]0;title\x07'", "ludo: unknown option --\\x1B]0;title\\x07 (see --help)\n"},
+      {"--frames 1 --data-dir '" + d + "/file/" + esc + "'",
+       "settings: cannot create folder " + d + "/file/\\x1B[31m: Not a directory; settings are kept in memory only\n"},
+  };
+  for (const auto& [args, said] : cases) {
+    Ran r = run_program("--headless --seed 1 " + args);
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+              0)
+        << args << ": " << r.err;
+  }
+  std::filesystem::remove_all(d);
 }
 
 }  // namespace

@@ -1,13 +1,25 @@
-// The program on real files, with real processes: the settings file at its limits and
-// under two runs at once, and screenshots that cannot be written.
+// The program on real files, with real processes: the settings file at its limits,
+// under two runs at once, behind a held lock and on a full disk, and screenshots
+// that cannot be written or must not replace what is there.
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
 
 #include "app/program.hpp"
 #include "eng/file_settings.hpp"
@@ -187,6 +199,222 @@ TEST(ProgramScreenshots, LinkInTheDataFolderIsReplacedNotWrittenThrough) {
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_EQ(names_in(d + "/data"), (std::vector<std::string>{"shot.png"}));
+}
+
+// Only a regular file or a link of the name is replaced. A FIFO, a device or a socket
+// is left as it was, unopened, and the run ends with status 1 and the kind of file.
+TEST(ProgramScreenshots, OnlyARegularFileOrALinkIsReplaced) {
+  const std::string d = data_dir();
+  fs::create_directories(d + "/data");
+  const std::string at = d + "/data/";
+  struct Case {
+    std::string name, kind;
+    bool (*is)(mode_t);
+  };
+  std::vector<Case> cases;
+  ASSERT_EQ(::mkfifo((at + "fifo").c_str(), 0644), 0);
+  cases.push_back({"fifo", "a FIFO", [](mode_t m) { return S_ISFIFO(m); }});
+  // The null device's numbers, made in the test's own folder.
+  if (::mknod((at + "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back({"null", "a character device", [](mode_t m) { return S_ISCHR(m); }});
+  else
+    std::cout << "[ NOTE ] mknod refused (" << std::strerror(errno) << "): no device case\n";
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = at + "sock";
+  if (sock >= 0 && sock_path.size() < sizeof addr.sun_path) {
+    std::strcpy(addr.sun_path, sock_path.c_str());
+    if (::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+      cases.push_back({"sock", "a socket", [](mode_t m) { return S_ISSOCK(m); }});
+  }
+  for (const Case& c : cases) {
+    Ran r = screenshot_run(d, c.name);
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find("screenshot \"" + at + c.name + "\" was not written: it is not a regular file (" + c.kind +
+                         ")\n"),
+              std::string::npos)
+        << r.err;
+    struct stat st{};
+    ASSERT_EQ(::lstat((at + c.name).c_str(), &st), 0) << c.name;
+    EXPECT_TRUE(c.is(st.st_mode)) << c.name << " was replaced";
+  }
+  if (sock >= 0) ::close(sock);
+  // A regular file of the name is replaced, and nothing is left behind anywhere.
+  write_bytes(at + "old.png", "old");
+  Ran r = screenshot_run(d, "old.png");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(fs::file_size(at + "old.png"), 1000u);
+  std::vector<std::string> expected{"fifo", "old.png"};
+  for (const Case& c : cases)
+    if (c.name != "fifo") expected.push_back(c.name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(d + "/data"), expected);
+  fs::remove_all(d);
+}
+
+// A screenshot's temporary file that no run holds (left by a killed run) is removed
+// at start in the data folder and in any folder a screenshot goes to; one that a
+// writer holds locked, and names of other shapes, stay.
+TEST(ProgramScreenshots, LeftOverTemporariesAreRemoved) {
+  const std::string d = data_dir();
+  const std::string data = d + "/data", other = d + "/other";
+  fs::create_directories(data);
+  fs::create_directories(other);
+  // Left by a writer that died: made and locked by a child process, then killed.
+  auto left_by_a_killed_writer = [](const std::string& path) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "\x89PNG partial", 12) != 12) _exit(1);
+      ::pause();
+    }
+    for (int i = 0; i < 1000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  };
+  left_by_a_killed_writer(data + "/.screenshot-a1B2c3");
+  left_by_a_killed_writer(other + "/.screenshot-Zz9yX8");
+  // Held by a writer that is still at work.
+  const std::string held = data + "/.screenshot-held01";
+  int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  write_bytes(data + "/.screenshot-toolong1", "not of our naming");
+  write_bytes(data + "/.screenshot-a1", "not of our naming");
+
+  Ran r = screenshot_run(d, other + "/shot.png");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(names_in(data), (std::vector<std::string>{".screenshot-a1", ".screenshot-held01", ".screenshot-toolong1"}));
+  EXPECT_EQ(names_in(other), (std::vector<std::string>{"shot.png"}));
+  ::close(fd);
+  fs::remove_all(d);
+}
+
+// ------------------------------------------------------- a held lock, a full disk
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Holds the data folder's lock as another run writing would.
+struct HeldLock {
+  int fd = -1;
+  explicit HeldLock(const std::string& folder) : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) release();
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// Waits (generously) until the child's stderr holds `part`.
+bool said_within_a_while(const Child& c, const std::string& part) {
+  for (int i = 0; i < 3000; ++i) {
+    if (contains(c.err(), part)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A run that must wait for another's lock on the data folder says so once, after a
+// second. SIGINT or SIGTERM ends the wait with 128 + the signal, writing nothing
+// without the lock; what was saved before stays saved.
+TEST(ProgramSettings, HeldLockIsWaitedForAndASignalEndsTheWait) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    const std::string d = data_dir();
+    ASSERT_EQ(run_program("--headless --frames 1 --seed 1 --set coins=7 --data-dir '" + d + "'").status, 0);
+    const std::string waiting = "settings: waiting for another run's lock on " + d + "\n";
+    {
+      HeldLock lock(d);
+      ASSERT_GE(lock.fd, 0);
+      Child c({"--headless", "--json", "--frames", "1", "--seed", "1", "--set", "plyr=4", "--data-dir", d});
+      ASSERT_GT(c.pid, 0);
+      ASSERT_TRUE(said_within_a_while(c, waiting)) << c.err();
+      kill(c.pid, sig);
+      EXPECT_EQ(c.wait(), 128 + sig) << c.err();
+      EXPECT_EQ(count_of(c.err(), "waiting for another run's lock"), 1u) << c.err();
+      const std::string out = c.out();
+      EXPECT_TRUE(contains(out, "\"reason\":\"signal\"")) << out;
+      EXPECT_TRUE(contains(out, "\"settings\":{\"coins\":7,\"plyr\":4},\"settings_saved\":false,\"unsaved_keys\":[\"plyr\"]"))
+          << out;
+    }
+    Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
+    EXPECT_TRUE(contains(again.out, "\"settings\":{\"coins\":7},\"seed\"")) << again.out;
+    fs::remove_all(d);
+  }
+  // Released after the word, the run goes on and saves.
+  const std::string d = data_dir();
+  auto lock = std::make_unique<HeldLock>(d);
+  Child c({"--headless", "--json", "--frames", "1", "--seed", "1", "--set", "plyr=4", "--data-dir", d});
+  ASSERT_TRUE(said_within_a_while(c, "settings: waiting for another run's lock on " + d + "\n")) << c.err();
+  lock.reset();
+  EXPECT_EQ(c.wait(), 0) << c.err();
+  EXPECT_TRUE(contains(c.out(), "\"settings\":{\"plyr\":4},\"seed\"")) << c.out();
+  EXPECT_EQ(count_of(c.err(), "waiting for another run's lock"), 1u) << c.err();
+  Ran again = run_program("--headless --frames 1 --seed 1 --json --data-dir '" + d + "'");
+  EXPECT_TRUE(contains(again.out, "\"settings\":{\"plyr\":4},\"seed\"")) << again.out;
+  fs::remove_all(d);
+}
+
+// A tiny file system of the test's own, mounted over a folder in its temporary
+// folder and unmounted at the end; not mounted where mounting is not allowed.
+struct TinyMount {
+  std::string dir;
+  bool mounted = false;
+  explicit TinyMount(const std::string& where, const char* options) : dir(where) {
+    fs::create_directories(dir);
+    mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) == 0;
+  }
+  ~TinyMount() {
+    if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+  }
+  bool read_only() { return ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+};
+
+// A save that fails (a full disk, a read-only mount) is no success: the run ends with
+// status 1, and --json marks the settings as not saved and names the keys not written.
+TEST(ProgramSettings, FailedSaveIsToldInJsonAndTheExitStatus) {
+  const std::string d = data_dir();
+  TinyMount full(d + "/full", "size=16k");
+  TinyMount read_only(d + "/ro", "size=64k");
+  if (!full.mounted || !read_only.mounted) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  fs::create_directories(full.dir + "/data");
+  fs::create_directories(read_only.dir + "/data");
+  ASSERT_EQ(run_program("--headless --frames 1 --seed 1 --set coins=7 --data-dir '" + read_only.dir + "/data'").status,
+            0);
+  ASSERT_TRUE(read_only.read_only());
+  {
+    // Filled to the last byte.
+    std::ofstream fill(full.dir + "/fill", std::ios::binary);
+    std::string block(4096, 'x');
+    for (int i = 0; i < 64 && fill; ++i) fill.write(block.data(), static_cast<std::streamsize>(block.size())).flush();
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {full.dir + "/data", "No space left on device"},
+      {read_only.dir + "/data", "Read-only file system"},
+  };
+  for (const auto& [data, cause] : cases) {
+    Ran r = run_program("--headless --frames 1 --seed 1 --json --set plyr=4 --set a%b=1 --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "settings: cannot save " + data + "/settings.txt (")) << r.err;
+    EXPECT_TRUE(contains(r.err, cause)) << r.err;
+    EXPECT_TRUE(contains(r.err, "ludo: the settings were not saved: \"a%b\", \"plyr\"\n")) << r.err;
+    EXPECT_TRUE(contains(r.out, "\"settings_saved\":false,\"unsaved_keys\":[\"a%25b\",\"plyr\"],\"seed\":1")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\"reason\":\"frames\"")) << r.out;
+  }
+  // Where the save works, nothing of the kind is said.
+  Ran fine = run_program("--headless --frames 1 --seed 1 --json --set plyr=4 --data-dir '" + d + "/fine'");
+  EXPECT_EQ(fine.status, 0) << fine.err;
+  EXPECT_FALSE(contains(fine.out, "settings_saved")) << fine.out;
+  EXPECT_FALSE(contains(fine.err, "not saved")) << fine.err;
 }
 
 }  // namespace

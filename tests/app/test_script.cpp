@@ -5,6 +5,10 @@
 
 #include <chrono>
 #include <future>
+#include <cstdlib>
+#include <string>
+#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "app/script.hpp"
@@ -110,11 +114,16 @@ TEST(AppScript, CheckRejectsUnknownScenesAndHeadlessScreenshots) {
   EXPECT_EQ(ludo::app::check_script(q.script, w, true), "s.txt:2: no scene named \"nowhere\"");
 }
 
-TEST(AppScript, UnreadableFileIsAnError) {
+TEST(AppScript, UnreadableFileIsAnErrorThatSaysWhy) {
   std::string fifo = ::testing::TempDir() + "/app_script_fifo_" + std::to_string(::getpid());
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {std::string("/nonexistent/dir/play.txt"), ::testing::TempDir(), fifo}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/dir/play.txt", "no such file"},
+      {::testing::TempDir(), "it is a folder"},
+      {fifo, "it is not a regular file (a FIFO)"},
+  };
+  for (const auto& [path, cause] : cases) {
     auto load = std::async(std::launch::async, [&] { return ludo::app::load_script(path); });
     if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       ADD_FAILURE() << "reading " << path << " blocked";
@@ -123,9 +132,37 @@ TEST(AppScript, UnreadableFileIsAnError) {
     }
     auto p = load.get();
     EXPECT_FALSE(p.ok()) << path;
-    EXPECT_EQ(p.error, path + ": cannot read the script");
+    EXPECT_EQ(p.error, path + ": cannot read the script: " + cause);
   }
   ::unlink(fifo.c_str());
+}
+
+// The peak memory of this process since the last reset, in kilobytes; 0 when unknown.
+long peak_kilobytes(bool reset) {
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// A script is read a line at a time, up to 1 MiB: a 300 MB file of NUL bytes is
+// refused by its size, without reading it whole.
+TEST(AppScript, FileOverTheLimitIsRefusedUnread) {
+  const std::string path = ::testing::TempDir() + "/app_script_huge_" + std::to_string(::getpid());
+  std::ofstream(path).close();
+  std::filesystem::resize_file(path, 300u << 20);  // sparse: no disk taken
+  const long before = peak_kilobytes(true);
+  auto p = ludo::app::load_script(path);
+  const long after = peak_kilobytes(false);
+  EXPECT_EQ(p.error, path + ": the script is 314572800 bytes; a script is at most 1 MiB");
+  if (before > 0) {
+    EXPECT_LT(after - before, 64L << 10) << "kilobytes more at the peak";
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(AppScript, MessagesShowAShortPrintableExcerpt) {

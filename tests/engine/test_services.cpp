@@ -1,5 +1,6 @@
 // Services: random draws, sound sources, web addresses, the advert stand-in, settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,9 +226,26 @@ TEST(EngineServices, CapturesThatCannotBeWrittenSayWhy) {
             "the picture could not be written");
   EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "missing" / "a.png").string(), writes),
             "cannot make a file in " + (dir / "missing").string() + ": No such file or directory");
+  // What takes the name while the picture is written is looked at again: a FIFO that
+  // appeared meanwhile stays and the write fails; a new regular file is replaced.
+  auto appears = [&](const char* name, bool fifo) {
+    return [&dir, name, fifo](const std::string& tmp) {
+      const std::string at = (dir / name).string();
+      if (fifo ? ::mkfifo(at.c_str(), 0600) != 0 : !(std::ofstream(at) << "other")) return false;
+      return static_cast<bool>(std::ofstream(tmp) << "picture");
+    };
+  };
+  EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "late-fifo").string(), appears("late-fifo", true)),
+            "it is not a regular file (a FIFO)");
+  EXPECT_TRUE(fs::is_fifo(dir / "late-fifo"));
+  EXPECT_EQ(eng::ScreenGrab::write_replacing((dir / "late-file").string(), appears("late-file", false)), "");
+  std::ifstream late(dir / "late-file");
+  std::string picture;
+  late >> picture;
+  EXPECT_EQ(picture, "picture");
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"shot.png", "target"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"late-fifo", "late-file", "shot.png", "target"}));
   fs::remove_all(dir);
 }

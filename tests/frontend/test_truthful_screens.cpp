@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "eng/world.hpp"
 #include "frontend/selectlvl.hpp"
 #include "frontend/text_fit.hpp"
+#include "pieces4/piece4.hpp"
 #include "scenes/catalogue.hpp"
 #include "scenes/kit/pages.hpp"
 #include "screen_walk.hpp"
@@ -26,13 +28,19 @@ using ludo::Colour;
 
 struct Game : walk::Game {
   Game() : walk::Game(true) {}
+  // The named object, or its feature of type T: a missing one fails the test and ends it.
   eng::Node& node(const std::string& name) {
     eng::Node* n = w.find(name);
-    if (!n) ADD_FAILURE() << "no " << name;
-    static eng::Node* none = nullptr;
-    return n ? *n : *none;
+    if (!n) throw std::runtime_error("no object named \"" + name + "\"");
+    return *n;
   }
-  std::string text(const std::string& name) { return node(name).find<eng::UiLabel>()->text(); }
+  template <class T>
+  T& part(const std::string& name) {
+    T* p = node(name).find<T>();
+    if (!p) throw std::runtime_error("\"" + name + "\" lacks the feature looked for");
+    return *p;
+  }
+  std::string text(const std::string& name) { return part<eng::UiLabel>(name).text(); }
   void back() {
     w.back_key();
     frame();
@@ -108,6 +116,31 @@ TEST(TruthfulScreens, MenuCountButtonsSayWhatMatchTheyStart) {
   }
 }
 
+// Each board's caption in the menu says what that board plays: its colours and the steps to
+// home, or "one track" where every colour walks the same path.
+TEST(TruthfulScreens, MenuBoardCaptionsSayWhatTheBoardPlays) {
+  Game g;
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  for (const char* board : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}) {
+    SCOPED_TRACE(board);
+    const std::string caption = g.text(std::string("board ") + board + " caption");
+    EXPECT_TRUE(g.draws_text(caption));
+    Game b;
+    b.w.settings().set(ludo::key::kPlayers, 6);
+    ASSERT_TRUE(b.w.open_scene(board));
+    b.frame();
+    b.frame();
+    ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get();
+    ASSERT_NE(m, nullptr);
+    int colours = 0;
+    for (Colour c : ludo::kAllColours) colours += m->list(c).size() == 4;
+    auto* blue = m->b.empty() || !m->b[0] ? nullptr : m->b[0]->find<ludo::Piece4>();
+    ASSERT_NE(blue, nullptr);
+    const std::string steps = blue->rules().shared_path ? "one track" : std::to_string(blue->home()) + " steps";
+    EXPECT_EQ(caption, std::to_string(colours) + " colours, " + steps);
+  }
+}
+
 // "Last mode" is no stored setting: the settings screen keeps it apart from what the device
 // keeps, says when none was chosen, and the reset clears everything the device keeps.
 TEST(TruthfulScreens, SettingsSayWhatIsKeptAndWhatLastsTheRun) {
@@ -161,13 +194,13 @@ TEST(TruthfulScreens, OnlineResultCardIsWholeAndTheCoinsGoToTheCup) {
   g.w.request_scene(ludo::scene::kOnline);
   ASSERT_TRUE(g.reach(ludo::scene::kOnline));
   for (int k = 0; k < 80 && !g.shown("result panel"); ++k) {
-    if (g.shown("roll") && g.node("roll").find<eng::UiButton>()->interactable) g.click("roll");
+    if (g.shown("roll") && g.part<eng::UiButton>("roll").interactable) g.click("roll");
     g.seconds(0.3);
   }
   ASSERT_TRUE(g.shown("result panel"));
   EXPECT_NE(g.text("final score").find("Final score: you "), std::string::npos);
   // The card's drawn parts, top to bottom: no band of more than 24 px is left empty.
-  auto* card = g.node("result card").find<eng::UiRect>();
+  auto* card = &g.part<eng::UiRect>("result card");
   eng::Vec2 lo = card->screen_min(), hi = card->screen_max();
   std::vector<std::pair<float, float>> spans;
   for (auto& u : g.w.build_draw_list().ui) {
@@ -199,9 +232,9 @@ TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {
     g.click("help page");
     ASSERT_TRUE(g.shown("help text"));
     EXPECT_EQ(g.w.find("help text web"), nullptr) << "no address configured";
-    auto* first = g.node("help text row 1").find<eng::UiRect>();
+    auto* first = &g.part<eng::UiRect>("help text row 1");
     float row_w = first->size().x;
-    for (int k = 0; k < 60 && g.node("help text down").find<eng::UiButton>()->interactable; ++k) g.click("help text down");
+    for (int k = 0; k < 60 && g.part<eng::UiButton>("help text down").interactable; ++k) g.click("help text down");
     // The last row of the page shows at the end.
     std::vector<std::string> rows;
     for (int k = 1; g.w.find("help text row " + std::to_string(k)); ++k) rows.push_back(g.text("help text row " + std::to_string(k)));

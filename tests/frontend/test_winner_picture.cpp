@@ -74,7 +74,7 @@ void expect_table_of(WinnerShot& s, const std::vector<Colour>& played) {
   for (Colour c : ludo::kAllColours) {
     int heads = 0;
     for (const auto& u : d.ui)
-      heads += u.kind == eng::DrawList::Ui::Picture && u.colour == ludo::ui::colour_of(c) && table.contains(u.min) &&
+      heads += u.kind == eng::DrawList::Ui::Picture && u.colour == ludo::ui::look(c).screen && table.contains(u.min) &&
                table.contains(u.max);
     bool plays = std::find(played.begin(), played.end(), c) != played.end();
     EXPECT_EQ(heads, plays ? 2 : 0) << ludo::colour_name(c);

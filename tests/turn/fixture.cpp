@@ -1,9 +1,6 @@
 #include "turn/fixture.hpp"
 
-#include <stdexcept>
-
-#include "pieces4/piece4.hpp"
-#include "pieces6/piece6.hpp"
+#include "scenes/boards/kit.hpp"
 
 namespace turnfx {
 
@@ -49,91 +46,6 @@ std::string default_scene(DiceClass d) {
     case BoardSet::LsGol: return "ludogol";
   }
   return "ludo";
-}
-
-eng::Vec3 corner_for(const std::string& scene, Colour c) {
-  const int i = static_cast<int>(c);  // b r g y o v
-  static const eng::Vec3 ring6[6] = {{0, -0.35f, -5}, {0, 0.35f, -5},      {-0.35f, 0.15f, -5},
-                                     {0.35f, -0.15f, -5}, {-0.35f, -0.15f, -5}, {0.35f, 0.15f, -5}};
-  static const eng::Vec3 row6[6] = {{-0.52f, -4, -5}, {0, -4, -5},    {0.52f, -4, -5},
-                                    {1.04f, -4, -5},  {1.56f, -4, -5}, {2.08f, -4, -5}};
-  static const eng::Vec3 four[6] = {{-1.6f, -3.3f, -5}, {1.6f, 3.3f, -5}, {-1.6f, 3.3f, -5},
-                                    {1.6f, -3.3f, -5},  {0, 0, 0},        {0, 0, 0}};
-  if (scene == "ludogol") return ring6[i];
-  if (scene == "snk") return row6[i];
-  return four[i];
-}
-
-ludo::PieceBase& add_piece_class(eng::Node& n, BoardSet set, Colour c) {
-  using namespace ludo;
-  switch (set) {
-    case BoardSet::S2:
-      switch (c) {
-        case Colour::Blue: return n.add<sbl2>();
-        case Colour::Green: return n.add<sgr2>();
-        case Colour::Red: return n.add<sre2>();
-        case Colour::Yellow: return n.add<sye2>();
-        default: break;
-      }
-      break;
-    case BoardSet::S2n:
-      switch (c) {
-        case Colour::Blue: return n.add<sbl2n>();
-        case Colour::Green: return n.add<sgr2n>();
-        case Colour::Red: return n.add<sre2n>();
-        case Colour::Yellow: return n.add<sye2n>();
-        default: break;
-      }
-      break;
-    case BoardSet::S2s:
-      switch (c) {
-        case Colour::Blue: return n.add<sbl2s>();
-        case Colour::Green: return n.add<sgr2s>();
-        case Colour::Red: return n.add<sre2s>();
-        case Colour::Yellow: return n.add<sye2s>();
-        default: break;
-      }
-      break;
-    case BoardSet::S2sh:
-      switch (c) {
-        case Colour::Blue: return n.add<sbl2sh>();
-        case Colour::Green: return n.add<sgr2sh>();
-        case Colour::Red: return n.add<sre2sh>();
-        case Colour::Yellow: return n.add<sye2sh>();
-        default: break;
-      }
-      break;
-    case BoardSet::S2gol:
-      switch (c) {
-        case Colour::Blue: return n.add<sbl2gol>();
-        case Colour::Green: return n.add<sgr2gol>();
-        case Colour::Red: return n.add<sre2gol>();
-        case Colour::Yellow: return n.add<sye2gol>();
-        default: break;
-      }
-      break;
-    case BoardSet::Gol:
-      switch (c) {
-        case Colour::Blue: return n.add<sbgol>();
-        case Colour::Green: return n.add<sggol>();
-        case Colour::Red: return n.add<srgol>();
-        case Colour::Yellow: return n.add<sygol>();
-        case Colour::Orange: return n.add<sogol>();
-        case Colour::Violet: return n.add<svgol>();
-      }
-      break;
-    case BoardSet::LsGol:
-      switch (c) {
-        case Colour::Blue: return n.add<lsbgol>();
-        case Colour::Green: return n.add<lsggol>();
-        case Colour::Red: return n.add<lsrgol>();
-        case Colour::Yellow: return n.add<lsygol>();
-        case Colour::Orange: return n.add<lsogol>();
-        case Colour::Violet: return n.add<lsvgol>();
-      }
-      break;
-  }
-  throw std::logic_error("no piece class for that colour on that set");
 }
 
 ludo::DiceController& add_dice_class(eng::Node& n, DiceClass d) {
@@ -226,7 +138,7 @@ void Board::build_board(eng::World& w) {
   m.vpos = {-9, 9, 9};
 
   auto& dice = w.make("bd");
-  dice.set_position(corner_for(plan.scene, plan.opening));
+  dice.set_position(ludo::dice_corner(ludo::board_set_of(plan.scene).value_or(BoardSet::S2), plan.opening));
   dice.set_local_scale(0.4f);
   dice.add<eng::BoxArea>(eng::Vec3(1.f));
   dice.add<eng::DiceMesh>().faces = ludo::dice_faces();
@@ -287,7 +199,7 @@ void Board::build_board(eng::World& w) {
         p.add<eng::CircleArea>(0.15f);
       else
         p.add<eng::BoxArea>(eng::Vec3(0.3f, 0.3f, 0.3f));
-      auto& pc = plan.piece_class ? plan.piece_class(p, set, c) : add_piece_class(p, set, c);
+      auto& pc = plan.piece_class ? plan.piece_class(p, set, c) : ludo::kit::add_piece_class(p, set, c);
       pc.cwaypt = static_cast<std::uint8_t>(plan.start[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]);
       m.list(c).push_back(&p);
     }

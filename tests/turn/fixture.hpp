@@ -25,11 +25,7 @@ ludo::BoardSet set_of(DiceClass d);
 const char* name_of(DiceClass d);
 // The board scene name a test board of that class gets unless it names another.
 std::string default_scene(DiceClass d);
-// The dice corner the match manager gives a colour on a scene of that name
-// (zero for orange and violet on four-colour scenes, their scene value here).
-eng::Vec3 corner_for(const std::string& scene, ludo::Colour c);
 
-ludo::PieceBase& add_piece_class(eng::Node& n, ludo::BoardSet set, ludo::Colour c);
 ludo::DiceController& add_dice_class(eng::Node& n, DiceClass d);
 
 struct BoardPlan {
@@ -45,7 +41,7 @@ struct BoardPlan {
   bool with_admob = true;
   // Runs at the end of the board's build, before any creation or start.
   std::function<void(ludo::ludomanager&, eng::World&)> setup;
-  // Attaches a piece's class; empty: the set's class (add_piece_class).
+  // Attaches a piece's class; empty: the set's class (kit::add_piece_class).
   std::function<ludo::PieceBase&(eng::Node&, ludo::BoardSet, ludo::Colour)> piece_class;
 
   BoardPlan& prompt(float seconds, bool present = true) {

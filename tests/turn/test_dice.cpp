@@ -8,6 +8,7 @@
 #include "turn/fixture.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
+#include "scenes/boards/kit.hpp"
 
 using ludo::Colour;
 using C = ludo::Colour;
@@ -421,7 +422,7 @@ TEST(DiceProgress, FollowsPiecesSwitchedOffFreedAndGivenTheirClassLate) {
   board.frame(1);
   EXPECT_EQ(board.progress_label(C::Red).text(), "100%") << "three pieces home, the fourth has no class";
   ASSERT_NE(late, nullptr);
-  auto& cls = turnfx::add_piece_class(*late, ludo::BoardSet::S2, C::Red);
+  auto& cls = ludo::kit::add_piece_class(*late, ludo::BoardSet::S2, C::Red);
   board.frame(1);
   EXPECT_EQ(board.progress_label(C::Red).text(), "75%") << "the late class counts";
   board.piece(C::Red, 0).set_active(false);

@@ -14,7 +14,8 @@
 // a temporary file in the same folder, synced and renamed over the real one, so
 // the real file is always whole and no run loses another's changes. A writer
 // holds a lock on its temporary file; unlocked ones (left by a killed run) are
-// removed at load. A settings path that is not a regular file (a FIFO, a device)
+// removed at load. A wait for the folder lock says so after a second and gives up
+// on a stop signal (eng::stop_signal), writing nothing. A settings path that is not a regular file (a FIFO, a device)
 // is never read: it is moved aside like a damaged file.
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eng/settings.hpp"
 
@@ -46,6 +48,10 @@ class FileSettings : public Settings {
 
   void set(std::string_view key, int value) override;
   void delete_all() override;
+  // False while a change made here is not in the file (a write failed or was
+  // refused, the store is memory only); unsaved() names the keys set so.
+  bool saved() const override;
+  std::vector<std::string> unsaved() const override;
 
   // $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>, created if missing.
   // Empty when no home folder is known.
@@ -84,6 +90,7 @@ class FileSettings : public Settings {
   void load();
   bool save();
   void say(const std::string& line) const;
+  void waiting_for_lock() const;
   Snapshot read_now() const;
   // Tells of a file that is not whole and moves it aside, once per file; false when it stays in place.
   bool set_aside(const Snapshot& now);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -18,6 +19,10 @@ class Settings {
   virtual void set(std::string_view key, int value);
   virtual void delete_all();
   bool has(std::string_view key) const;
+  // Whether every change made here is in storage, and the keys whose values are
+  // not. A store kept in memory by design has nothing to save.
+  virtual bool saved() const { return true; }
+  virtual std::vector<std::string> unsaved() const { return {}; }
   const std::map<std::string, int, std::less<>>& all() const { return values_; }
 
  protected:

@@ -28,8 +28,13 @@ class ScreenGrab {
 
   // Writes a file through a temporary one in the same folder renamed over `path`, so
   // a link of that name is replaced, never written through, and a failed write leaves
-  // nothing. `write` fills the temporary file's path. Returns why it failed, or empty.
+  // nothing. Only a regular file or a link is replaced: a folder, FIFO, device or
+  // socket of that name is left as it is and the write fails. `write` fills the
+  // temporary file's path. Returns why it failed, or empty.
   static std::string write_replacing(const std::string& path, const std::function<bool(const std::string&)>& write);
+  // Removes the temporary files of screenshots in `folder` that no run is writing
+  // (left by a killed run); write_replacing does so in the folder it writes to.
+  static void remove_stale_temporaries(const std::string& folder);
 
  private:
   const Device* device_;

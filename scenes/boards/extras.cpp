@@ -478,6 +478,70 @@ std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
   return out;
 }
 
+// Colours of the board's own marks and interface that follow the look: each item has its light
+// and its dark colour, applied whenever the stored look changes. The colour marks beside the
+// panels and the six-colour tally and strip, drawn for a light ground, stay readable on black.
+class LookColours : public eng::Script {
+ public:
+  const char* kind() const override { return "look colours"; }
+  eng::Ref<darkTheme> look;
+  struct Item {
+    eng::Ref<eng::Feature> part;  // a sprite, an interface picture or a text
+    eng::Colour light, dark;
+  };
+  std::vector<Item> items;
+  void each_frame() override {
+    darkTheme* t = look.get();
+    const bool dark = t && t->dark();
+    if (applied_ && dark == dark_) return;
+    applied_ = true;
+    dark_ = dark;
+    for (Item& it : items) {
+      eng::Feature* f = it.part.get();
+      const eng::Colour c = dark ? it.dark : it.light;
+      if (auto* s = dynamic_cast<eng::SpriteView*>(f)) s->set_colour(c);
+      else if (auto* u = dynamic_cast<eng::UiPicture*>(f)) u->set_colour(c);
+      else if (auto* l = dynamic_cast<eng::UiLabel*>(f)) l->set_colour(c);
+    }
+  }
+
+ private:
+  bool applied_ = false, dark_ = false;
+};
+
+eng::Colour lighter(eng::Colour c, float t) { return kit::mix(c, {1, 1, 1, c.a}, t); }
+
+// The object `name`'s part F follows the look.
+template <class F>
+void follow_look(LookColours& lc, const std::string& name, eng::Colour light, eng::Colour dark) {
+  if (eng::Node* n = lc.world().find(name))
+    if (F* f = n->find<F>()) lc.items.push_back({f, light, dark});
+}
+
+void look_colours(BoardBuild& b, darkTheme& dt) {
+  eng::World& w = *b.world;
+  auto& lc = w.make("look colours").add<LookColours>();
+  lc.look = &dt;
+  const eng::Colour slate{0.17f, 0.2f, 0.27f, 0.92f}, ink{0.17f, 0.18f, 0.21f, 1}, pale{0.91f, 0.93f, 0.95f, 1};
+  for (Colour c : kAllColours) {
+    const ui::ColourLook& lk = ui::look(c);
+    const std::string l(letter(c));
+    // The colour mark beside each panel.
+    follow_look<eng::SpriteView>(lc, "panel shape " + l, lk.dark, lighter(lk.main, 0.3f));
+    if (!six_colour(b.set)) continue;
+    // The six-colour tally: its row marks, its cells' marks and scores; the progress labels.
+    follow_look<eng::UiPicture>(lc, "tally " + l, lk.dark, lighter(lk.main, 0.3f));
+    follow_look<eng::UiLabel>(lc, l + "p", lk.dark, lk.light);
+    for (Colour v : kAllColours) {
+      const std::string cell = l + std::string(letter(v)) + "t";
+      follow_look<eng::UiPicture>(lc, cell + " shape", ui::look(v).main, lighter(ui::look(v).main, 0.3f));
+      follow_look<eng::UiLabel>(lc, cell, ink, pale);
+    }
+  }
+  follow_look<eng::UiPicture>(lc, "kill tally", {1, 1, 1, 0.75f}, slate);
+  follow_look<eng::UiPicture>(lc, "colour strip", {1, 1, 1, 0.8f}, slate);
+}
+
 void looks(BoardBuild& b, eng::Node* hints) {
   eng::World& w = *b.world;
   const bool dark = w.settings().get(b.scene) != 0;  // the look this board was left in
@@ -491,6 +555,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
     n->find<eng::SpriteView>()->set_colour(dark ? eng::Colour{1, 1, 1, 1} : dt.c);
     dt.gg.push_back(n);
   }
+  look_colours(b, dt);
   // The light board overlay over the board picture, shown in the light look.
   auto& overlay = sprite(w, "light board", nullptr, "square", Vec2(60.f), at + Vec3(0, 0, -0.01f),
                          {1, 1, 1, 0.22f}, kOrderVeil);

@@ -10,6 +10,8 @@
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "frontend/board_objects.hpp"
+#include "frontend/text_fit.hpp"
+#include "frontend/themes.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
 #include "scenes/boards/scene_check.hpp"
@@ -59,6 +61,9 @@ eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec
 
 // Keeps the remaining-steps labels of the pieces readable: the label in the
 // piece's tree holds the text, a twin on the canvas shows it above the piece.
+// Labels that would run into each other (pieces on one square, or close by) are
+// laid out as one row: one label for each number, with a count where several
+// pieces share it ("19×2"), side by side over the pieces' middle.
 class StepsMirror : public eng::Script {
  public:
   const char* kind() const override { return "steps labels"; }
@@ -70,28 +75,141 @@ class StepsMirror : public eng::Script {
   std::vector<Pair> pairs;
   float lift = 0.3f;  // world units above the piece
   std::uint8_t home = 0;  // a piece at home has no steps left to show
+  static constexpr float kFont = 15.f, kHeight = 20.f, kMinWidth = 26.f, kGap = 3.f;
 
   void after_frame() override {
     if (!world().backend().draws()) return;  // only there to be seen
     eng::Camera* cam = world().main_camera();
     const Vec3 origin = node().position();  // the twins are the canvas's children
-    for (auto& p : pairs) {
+    const float k = eng::ui_scale(world().screen());
+    spots_.clear();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      auto& p = pairs[i];
       eng::Node* piece = p.piece.get();
       eng::UiLabel* src = p.source.get();
       eng::Node* twin = p.twin.get();
       if (!twin) continue;
       auto* pc = piece ? piece->find<PieceBase>() : nullptr;
       bool show = piece && src && cam && piece->is_active() && !src->text().empty() && !(pc && pc->cwaypt == home);
-      twin->set_active(show);
-      if (!show) continue;
+      if (!show) {
+        twin->set_active(false);
+        continue;
+      }
       eng::Node* root = tree::sprite_root(*piece);
       Vec3 at = (root ? root->position() : piece->position()) + Vec3(0, lift, 0);
       Vec3 s = cam->to_screen(at);
-      const float k = eng::ui_scale(world().screen());
-      twin->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k, 0});
-      if (auto* l = twin->find<eng::UiLabel>(); l && l->text() != src->text()) l->set_text(src->text());
+      spots_.push_back({i, {(s.x - origin.x) / k, (s.y - origin.y) / k}, src->text(), spots_.size()});
+    }
+    lay_out();
+    for (const Row& row : rows_) {
+      if (row.members.empty()) continue;
+      for (const Label& l : row.labels) {
+        eng::Node* twin = pairs[l.pair].twin.get();
+        twin->set_active(true);
+        // The rectangle first: setting it lays the twin out at its anchor.
+        if (auto* r = twin->find<eng::UiRect>(); r && r->upper_right_offset().x != l.width * 0.5f) {
+          r->set_lower_left_offset({-l.width * 0.5f, -kHeight * 0.5f});
+          r->set_upper_right_offset({l.width * 0.5f, kHeight * 0.5f});
+        }
+        twin->set_local_position({l.x, row.y, 0});
+        if (auto* t = twin->find<eng::UiLabel>(); t && t->text() != l.text) t->set_text(l.text);
+      }
+      for (std::size_t m : row.members)
+        if (!row.shows(spots_[m].pair)) pairs[spots_[m].pair].twin->set_active(false);
     }
   }
+
+ private:
+  struct Spot {
+    std::size_t pair;
+    Vec2 at;
+    std::string text;
+    std::size_t row;
+  };
+  struct Label {
+    std::size_t pair;  // whose twin shows it
+    std::string text;
+    float x, width;
+  };
+  struct Row {
+    std::vector<std::size_t> members;  // spots
+    std::vector<Label> labels;
+    float y = 0;
+    bool shows(std::size_t pair) const {
+      return std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.pair == pair; });
+    }
+  };
+
+  // One row per spot, then rows whose labels meet are joined and laid out again, until none meet.
+  void lay_out() {
+    rows_.assign(spots_.size(), Row{});
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+      spots_[i].row = i;
+      rows_[i].members = {i};
+      arrange(rows_[i]);
+    }
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (std::size_t a = 0; a < rows_.size() && !joined; ++a)
+        for (std::size_t b = a + 1; b < rows_.size() && !joined; ++b)
+          if (meet(rows_[a], rows_[b])) {
+            for (std::size_t m : rows_[b].members) spots_[m].row = a;
+            rows_[a].members.insert(rows_[a].members.end(), rows_[b].members.begin(), rows_[b].members.end());
+            rows_[b] = Row{};
+            arrange(rows_[a]);
+            joined = true;
+          }
+    }
+  }
+
+  // A row's labels: each number once, in the order of the pieces from left to right, centred
+  // over the pieces, at the height of the highest.
+  void arrange(Row& row) {
+    std::vector<std::size_t> m = row.members;
+    std::sort(m.begin(), m.end(), [&](std::size_t a, std::size_t b) {
+      return spots_[a].at.x != spots_[b].at.x ? spots_[a].at.x < spots_[b].at.x : spots_[a].pair < spots_[b].pair;
+    });
+    row.labels.clear();
+    std::vector<int> counts;
+    float mid = 0, top = -1e9f;
+    for (std::size_t i : m) {
+      const Spot& s = spots_[i];
+      mid += s.at.x;
+      top = std::max(top, s.at.y);
+      auto it = std::find_if(row.labels.begin(), row.labels.end(), [&](const Label& l) { return l.text == s.text; });
+      if (it == row.labels.end()) {
+        row.labels.push_back({s.pair, s.text, 0, 0});
+        counts.push_back(1);
+      } else {
+        ++counts[static_cast<std::size_t>(it - row.labels.begin())];
+      }
+    }
+    mid /= static_cast<float>(m.size());
+    row.y = top;
+    float total = 0;
+    for (std::size_t i = 0; i < row.labels.size(); ++i) {
+      Label& l = row.labels[i];
+      if (counts[i] > 1) l.text += "\xC3\x97" + std::to_string(counts[i]);
+      l.width = std::max(kMinWidth, std::ceil(text_width(l.text, kFont, true)) + 8.f);
+      total += l.width + (i ? kGap : 0.f);
+    }
+    float x = mid - total * 0.5f;
+    for (Label& l : row.labels) {
+      l.x = x + l.width * 0.5f;
+      x += l.width + kGap;
+    }
+  }
+
+  static bool meet(const Row& a, const Row& b) {
+    if (a.members.empty() || b.members.empty() || std::abs(a.y - b.y) >= kHeight + kGap) return false;
+    for (const Label& p : a.labels)
+      for (const Label& q : b.labels)
+        if (std::abs(p.x - q.x) < (p.width + q.width) * 0.5f + kGap) return true;
+    return false;
+  }
+
+  std::vector<Spot> spots_;
+  std::vector<Row> rows_;
 };
 
 // On the six-colour boards a colour's last piece home hands the dice on before it can take
@@ -126,21 +244,71 @@ class FinishedHomeLook : public eng::Script {
   std::vector<eng::Ref<Piece4>> found_;  // the class on each of pieces
 };
 
-// Refreshes the auto-roll switch texts of the player panels.
+// Refreshes the auto-roll switch texts of the player panels. In versus mode the switches do
+// nothing, and each is shown as a label: no pill, nothing to press, its text in its colour's
+// ink for the look in force.
 class PanelSwitches : public eng::Script {
  public:
   const char* kind() const override { return "panel switches"; }
   eng::Ref<DiceController> dice;
-  std::vector<std::pair<ludo::Colour, eng::Ref<eng::UiLabel>>> labels;
+  struct Switch {
+    ludo::Colour colour;
+    eng::Ref<eng::UiLabel> label;
+    eng::Ref<eng::UiPicture> pill;
+    eng::Ref<eng::UiButton> button;
+  };
+  std::vector<Switch> labels;
   void each_frame() override {
     DiceController* d = dice.get();
     if (!d) return;
-    for (auto& [c, ref] : labels) {
+    const ludomanager* m = ludomanager::ludoinstance.get();
+    const bool vs = m && m->vsone;
+    if (vs && !look_) look_ = find_look();
+    const bool dark = look_ && look_->dark();
+    for (auto& [c, ref, pill, button] : labels) {
       eng::UiLabel* l = ref.get();
       const char* want = d->auto_roll(c) ? "AUTO" : "TAP";
       if (l && l->text() != want) l->set_text(want);
+      if (eng::UiPicture* p = pill.get(); p && p->enabled() == vs) p->set_enabled(!vs);
+      if (eng::UiButton* b = button.get(); b && b->interactable == vs) b->interactable = !vs;
+      if (l) {
+        const eng::Colour ink = !vs ? eng::Colour{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
+        if (l->colour() != ink) l->set_colour(ink);
+      }
     }
   }
+
+ private:
+  darkTheme* find_look() {
+    eng::Node* n = world().find("look switch");
+    return n ? n->find<darkTheme>() : nullptr;
+  }
+  eng::Ref<darkTheme> look_;
+};
+
+// The look switches' icons show the pieces' look in force, read from blue's first piece: the
+// match manager's switch its third look (the flat token) while its own indicator is hidden, the
+// dice's switch the pawn, the flat token or the bare badge.
+class LookIcons : public eng::Script {
+ public:
+  const char* kind() const override { return "look icons"; }
+  eng::Ref<eng::Node> piece, indicator, flat;
+  eng::Ref<eng::UiPicture> style;
+  std::string badge;  // the piece's badge, shown when neither pawn nor token is
+  void each_frame() override {
+    if (eng::Node* f = flat.get())
+      if (eng::Node* i = indicator.get(); i && f->active_flag() == i->active_flag()) f->set_active(!i->active_flag());
+    eng::UiPicture* icon = style.get();
+    eng::Node* p = piece.get();
+    if (!icon || !p) return;
+    eng::Node* z11 = tree::z11(*p);
+    eng::Node* z12 = tree::z12(*p);
+    const std::string& want = z11 && z11->active_flag() ? kPawn : z12 && z12->active_flag() ? kToken : badge;
+    if (icon->image != want) icon->image = want;
+  }
+
+ private:
+  const std::string kPawn = "pawn", kToken = "token";
 };
 
 // The sprite root's local position at home, on the piece classes that keep it.
@@ -462,14 +630,16 @@ void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
   eng::Node& canvas = *b_.canvas;
   const std::string l = letters(c);
   float tx = lo.x;
+  // The icon gives way in a narrow step, so that "-4" still ends short of the next icon.
+  const float icon = std::clamp(step - 23.f, 10.f, 15.f), mid = lo.y + 11.5f;
   for (ludo::Colour v : design_.colours) {
     if (v == c) continue;
     eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
     if (!slot) continue;
     std::string name = l + letters(v) + "t";
-    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
+    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, mid - icon * 0.5f}, {tx + icon, mid + icon * 0.5f});
     chip.add<eng::UiPicture>(look(v).shape, look(v).main);
-    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y + 1}, {tx + step, lo.y + 21});
+    auto& tn = ui_box(*w_, name, canvas, {tx + icon + 2, lo.y + 1}, {tx + step, lo.y + 21});
     auto& tl = tn.add<eng::UiLabel>("0", 17.f);
     tl.align = eng::TextAlign::Left;
     tl.set_colour(rgb(0x2b2f36));
@@ -485,12 +655,14 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
     switches = &canvas.add<PanelSwitches>();
     switches->dice = dice_;
   }
-  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + 46, lo.y + 22});
-  sw.add<eng::UiPicture>("", look(c).dark).corner = 11;
+  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + kAutoWidth, lo.y + 22});
+  auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
+  pill.corner = 11;
   auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
   st.bold = true;
   eng::Ref<DiceController> dref(dice_);
-  sw.add<eng::UiButton>().clicked.add([dref, c] {
+  auto& button = sw.add<eng::UiButton>();
+  button.clicked.add([dref, c] {
     DiceController* d = dref.get();
     if (!d) return;
     switch (c) {
@@ -502,7 +674,7 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
       case ludo::Colour::Violet: d->toglv(); break;
     }
   });
-  switches->labels.push_back({c, eng::Ref<eng::UiLabel>(&st)});
+  switches->labels.push_back({c, &st, &pill, &button});
 }
 
 void BoardKit::look_buttons(Vec2 lo) {
@@ -522,13 +694,27 @@ void BoardKit::look_buttons(Vec2 lo) {
   token_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-6, 2}, Vec2{6, 14});
   token_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
   mgr_->token2 = &token;
+  // The third look, shown while the indicator is hidden: the flat token with its mark.
+  auto& flat = w_->make("token2 flat", &looks);
+  flat.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-18, -18}, Vec2{18, 18});
+  flat.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  auto& flat_mark = w_->make("token2 flat mark", &flat);
+  flat_mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-7, -7}, Vec2{7, 7});
+  flat_mark.add<eng::UiPicture>("mark_circle", rgb(0x1f64c8));
+  flat.set_active(false);
+  auto& icons = looks.add<LookIcons>();
+  icons.indicator = &token;
+  icons.flat = &flat;
+  const auto& blues = pieces_[static_cast<int>(ludo::Colour::Blue)];
+  if (!blues.empty()) icons.piece = blues[0];
+  icons.badge = look(ludo::Colour::Blue).shape;
   // The dice's own look switch, on the sets that have one.
   if (dice_->traits().looks == DiceTraits::Looks::None) return;
   auto& style = ui_box(*w_, "style button", canvas, lo, {lo.x + 54, lo.y + 54});
   style.add<eng::UiPicture>("", rgb(0x2b3444, 0.85f)).corner = 12;
   auto& icon = w_->make("style icon", &style);
   icon.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{-17, -17}, Vec2{17, 17});
-  icon.add<eng::UiPicture>("token", rgb(0xeef0f3));
+  icons.style = &icon.add<eng::UiPicture>("pawn", rgb(0xeef0f3));
   eng::Ref<DiceController> dref(dice_);
   style.add<eng::UiButton>().clicked.add([dref] {
     if (DiceController* d = dref.get()) d->changeToken();
@@ -563,7 +749,7 @@ void BoardKit::make_panels() {
     const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
     progress_ui(c, {x0, dpx.y - 6}, width);
     tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
-    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
+    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - kAutoWidth : dpx.x + 0.4f * ppu, dpx.y - 30});
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -229,6 +230,126 @@ TEST(SnakeBoard, SeatBoxesOnlyForColoursInPlay) {
       drawn += box->is_active();
     }
     EXPECT_EQ(drawn, players);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void press(boardfx::Game& g, const char* name) {
+  eng::Node* n = g.world.find(name);
+  ASSERT_NE(n, nullptr) << name;
+  auto px = g.world.screen_point_of(*n);
+  ASSERT_TRUE(px.has_value()) << name;
+  g.world.press(*px);
+  g.frame();
+  g.world.release(*px);
+  g.frame();
+}
+
+// The interface pictures drawn inside an element's rectangle, by image name.
+std::vector<std::string> pictures_in(boardfx::Game& g, const char* name) {
+  std::vector<std::string> out;
+  auto* r = g.world.find(name)->find<eng::UiRect>();
+  const Vec2 lo = r->screen_min(), hi = r->screen_max();
+  for (const auto& u : g.world.build_draw_list().ui)
+    if (u.kind == eng::DrawList::Ui::Picture && !u.image.empty() && u.min.x >= lo.x - 0.5f && u.max.x <= hi.x + 0.5f &&
+        u.min.y >= lo.y - 0.5f && u.max.y <= hi.y + 0.5f)
+      out.push_back(u.image);
+  return out;
+}
+
+// In versus mode the auto-roll switches do nothing: they are drawn as labels (no pill) and a
+// press on one changes nothing; in pass and play they are pills that switch to TAP.
+TEST(BoardSwitches, AutoRollSwitchesAreLabelsInVersusMode) {
+  for (const char* scene : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
+    for (bool vs : {false, true}) {
+      boardfx::Game g;
+      const int players = std::string(scene) == "ludogol" || std::string(scene) == "snk" ? 6 : 4;
+      g.open(scene, players, vs);
+      g.start();
+      g.frame();
+      eng::Node* sw = g.world.find("toggle r");
+      ASSERT_NE(sw, nullptr) << scene;
+      auto* r = sw->find<eng::UiRect>();
+      bool pill = false;
+      for (const auto& u : g.world.build_draw_list().ui)
+        pill |= u.kind == eng::DrawList::Ui::Picture && u.min == r->screen_min() && u.max == r->screen_max();
+      EXPECT_EQ(pill, !vs) << scene << (vs ? " versus" : " pass");
+      press(g, "toggle r");
+      EXPECT_EQ(g.dice().onoffr, vs) << scene;
+      EXPECT_EQ(sw->find<eng::UiLabel>()->text(), vs ? "AUTO" : "TAP") << scene;
+    }
+}
+
+// Each look switch's icon shows the pieces' look in force: the match manager's through its three
+// looks (pawn with its mark, the pawn alone, the flat token), the dice's the pawn or the token.
+TEST(BoardSwitches, LookIconsShowTheLookInForce) {
+  using V = std::vector<std::string>;
+  for (const char* scene : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}) {
+    boardfx::Game g;
+    const bool six = std::string(scene) == "ludogol" || std::string(scene) == "snk";
+    g.open(scene, six ? 6 : 4);
+    g.start();
+    g.frame();
+    const V looks[] = {{"pawn", "mark_circle"}, {"pawn"}, {"token", "mark_circle"}, {"pawn", "mark_circle"}};
+    for (int i = 0; i < 4; ++i) {
+      if (i) press(g, "looks button");
+      EXPECT_EQ(pictures_in(g, "looks button"), looks[i]) << scene << " after " << i << " presses";
+    }
+    if (!g.world.find("style button")) continue;
+    eng::Node& blue = *g.mgr().list(Colour::Blue)[0];
+    for (int i = 0; i < 2; ++i) {
+      press(g, "style button");
+      const bool pawn = ludo::tree::z11(blue)->active_flag();
+      const bool token = ludo::tree::z12(blue)->active_flag();
+      const V want{pawn ? "pawn" : token ? "token" : "mark_circle"};
+      EXPECT_EQ(pictures_in(g, "style button"), want) << scene << " after " << i + 1 << " presses";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Relative luminance of a colour (its contrast with black is (L + 0.05) / 0.05).
+float luminance(eng::Colour c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The dark look on every board: the colour marks beside the panels and the six-colour tally's
+// marks and scores read on black (contrast at least 4:1), the tally's and strip's backing dark.
+TEST(DarkLook, MarksAndTallyReadOnBlack) {
+  for (const char* scene : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}) {
+    boardfx::Game g;
+    const bool six = std::string(scene) == "ludogol" || std::string(scene) == "snk";
+    g.world.settings().set(scene, 1);
+    g.open(scene, six ? 6 : 4);
+    g.start();
+    g.frame();
+    int marks = 0;
+    for (Colour c : ludo::kAllColours) {
+      const std::string l(ludo::letter(c));
+      if (eng::Node* n = g.world.find("panel shape " + l)) {
+        ++marks;
+        EXPECT_GE(luminance(n->find<eng::SpriteView>()->colour()), 0.15f) << scene << " mark " << l;
+      }
+      if (!six) continue;
+      ++marks;
+      EXPECT_GE(luminance(g.world.find("tally " + l)->find<eng::UiPicture>()->colour()), 0.15f) << scene << " " << l;
+      for (Colour v : ludo::kAllColours)
+        if (eng::Node* cell = g.world.find(l + std::string(ludo::letter(v)) + "t")) {
+          EXPECT_GE(luminance(cell->find<eng::UiLabel>()->colour()), 0.6f) << scene << " " << cell->name();
+          EXPECT_GE(luminance(g.world.find(cell->name() + " shape")->find<eng::UiPicture>()->colour()), 0.15f)
+              << scene << " " << cell->name();
+        }
+    }
+    EXPECT_GE(marks, 4) << scene;
+    for (const char* back : {"kill tally", "colour strip"})
+      if (eng::Node* n = g.world.find(back)) EXPECT_LE(luminance(n->find<eng::UiPicture>()->colour()), 0.05f) << scene;
   }
 }
 

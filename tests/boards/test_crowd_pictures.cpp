@@ -253,6 +253,35 @@ TEST_P(DarkPicture, DarkensTheBoardAndKeepsItsSquaresLight) {
   EXPECT_LT(dark.corner, 30) << scene;
 }
 
+// One dark look on every board: along the middle of each edge of the board picture its frame is
+// the slate of the four-colour plates, with no warm wood or beige left of the light look.
+TEST_P(DarkPicture, FrameIsSlateAlongEveryEdge) {
+  const std::string scene = GetParam();
+  Drawn d(scene, 540, 960, 4);
+  d.world->find("look button")->find<eng::UiButton>()->click();
+  d.world->run_frame(1.0 / 60, 0);
+  auto img = d.shot(scene + "-dark-frame");
+  auto bounds = d.world->find("board")->find<eng::SpriteView>()->world_bounds();
+  const Vec2 lo = d.px(bounds.min), hi = d.px(bounds.max);
+  int warm = 0, seen = 0;
+  // Wood and beige: warm greys, neither a colour's strong tone nor its pale tint.
+  auto is_warm = [](const unsigned char* p) {
+    const int spread = p[0] - p[2], light = (p[0] + p[1] + p[2]) / 3;
+    return spread > 20 && spread < 90 && light > 50 && light < 210;
+  };
+  for (float t : {0.2f, 0.5f, 0.8f}) {
+    const Vec2 at_t = lo + (hi - lo) * t;
+    for (int i = 2; i <= 8; ++i)
+      for (Vec2 at : {Vec2{lo.x + i, at_t.y}, Vec2{hi.x - i, at_t.y}, Vec2{at_t.x, lo.y + i}, Vec2{at_t.x, hi.y - i}}) {
+        if (at.x < 0 || at.y < 0 || at.x >= img.w || at.y >= img.h) continue;
+        ++seen;
+        warm += is_warm(img.px(at));
+      }
+  }
+  EXPECT_GT(seen, 20) << scene;
+  EXPECT_EQ(warm, 0) << scene << ": warm frame pixels in the dark look";
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, DarkPicture,
                          ::testing::Values("ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"));
 

@@ -11,6 +11,7 @@
 #include "eng/handle.hpp"
 #include "eng/node.hpp"
 #include "eng/ui.hpp"
+#include "scenes/kit/ui.hpp"
 
 namespace ludo::pages {
 
@@ -50,11 +51,13 @@ class PageView : public eng::Script {
 };
 
 // A page panel over the whole screen: title, the text, "Open on the web" when `address`
-// is not empty (calling `open` with it), and "Close". Built inactive; the back key closes it.
+// is not empty (calling `open` with it) with the notice line that says when it cannot,
+// and "Close". Built inactive; the back key closes it.
 eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::string& title, const std::string& text,
                       const std::string& address, std::function<void(const std::string&)> open);
 
-// One line at the foot of the screen for what went wrong (built hidden), on `canvas`.
-eng::Node& notice(eng::Node& canvas);
+// One line for what went wrong (built hidden), at `r` in `parent`: a page panel keeps one in
+// a band of its own, so that it covers none of the controls.
+eng::Node& notice(eng::Node& parent, ui::Rect r, float font = 18.f);
 
 }  // namespace ludo::pages

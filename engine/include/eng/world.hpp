@@ -274,7 +274,9 @@ class World {
   void ui_changed() { ++ui_rev_; }
   // The canvases in object order, each with its drawn-order list of rectangles; rebuilt when the
   // tree changed. Activity, order and rectangle state are still read at each pick.
-  struct PickRect { UiRect* rect; UiPicture* picture; bool button; };  // button: a button or toggle
+  // button: a button or toggle; owner: the nearest button or toggle above that takes its
+  // presses, or the rectangle itself.
+  struct PickRect { UiRect* rect; UiPicture* picture; bool button; UiRect* owner; };
   struct PickCanvas { Node* root; Canvas* canvas; std::vector<PickRect> rects; };
   mutable std::vector<PickCanvas> pick_canvases_;
   mutable std::uint64_t pick_rev_ = ~std::uint64_t(0);

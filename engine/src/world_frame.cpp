@@ -96,7 +96,16 @@ void World::run_frame(double dt, int steps) {
             guarded(s, "pause", [&] { p.kind == Pending::Pause ? s->app_paused(p.flag) : s->app_focused(p.flag); });
         break;
       case Pending::Back: keys_.back_ = true; break;
+      case Pending::KeyDown:
+        keys_.down_ |= Keys::bit(p.key);
+        keys_in_use_ = true;
+        break;
+      case Pending::Wheel: keys_.wheel_ += p.px.x; break;
       case Pending::Press:
+        if (!p.flag) {  // the mouse takes over from the keys
+          focus_.reset();
+          keys_in_use_ = false;
+        }
         pressed_collider_.reset();
         pressed_ui_.reset();
         press_on_cover_ = ads().covers_screen();
@@ -148,6 +157,7 @@ void World::run_frame(double dt, int steps) {
   // 8. Late frame.
   settle();
   each_live_script(Script::kIdleLate, [&](Script* s) { guarded(s, "late frame", [&] { s->after_frame(); }); });
+  focus_keys();  // the keys no script claimed
 
   // 9. Drawing.
   for (TrailView* t : trails_)
@@ -174,6 +184,8 @@ void World::covered_frame() {
       case Pending::Pause:
       case Pending::Focus: held.push_back(p); break;
       case Pending::Back: ads().cover_back(); break;
+      case Pending::KeyDown:
+      case Pending::Wheel: break;  // nothing beneath the advert hears them
       case Pending::Press:
         pressed_collider_.reset();
         pressed_ui_.reset();
@@ -198,8 +210,7 @@ void World::covered_frame() {
 // Every frame: the back key is up again, the interface follows a new screen size, and the
 // advertising service hears the time. Returns the screen.
 Vec2 World::frame_start() {
-  keys_.back_ = false;
-  keys_.claimed_ = false;
+  keys_.next_frame();
   Vec2 scr = screen();
   if (scr != last_screen_) {
     last_screen_ = scr;

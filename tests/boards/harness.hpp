@@ -36,6 +36,26 @@ struct Game {
   ludo::DiceController& dice() const { return *mgr().bd->find<ludo::DiceController>(); }
 };
 
+// An autoplayed match, headless but drawn: the world builds its picture every frame, so that
+// what follows the pieces on the screen (steps labels, crowd badges) is placed as in a window.
+struct DrawnHeadless : eng::HeadlessBackend {
+  bool draws() const override { return true; }
+};
+struct DrawnMatch {
+  DrawnHeadless backend;
+  eng::World world{backend};
+  ludo::GameHooks hooks;
+  DrawnMatch(const std::string& scene, int players, std::uint64_t seed) {
+    ludo::register_scenes(world, hooks);
+    world.random().reseed(seed);
+    world.settings().set(ludo::key::kPlayers, players);
+    world.open_scene(scene);
+    world.run_frame(1.0 / 60, 0);
+    hooks.set_autoplay(true);
+  }
+  void frame() { world.run_frame(1.0 / 60, -1); }
+};
+
 inline constexpr const char* kBoards[] = {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s,
                                           ludo::scene::kBoard2sh, ludo::scene::kBoard2gol};
 

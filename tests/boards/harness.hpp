@@ -39,7 +39,8 @@ struct Game {
 // An autoplayed match, headless but drawn: the world builds its picture every frame, so that
 // what follows the pieces on the screen (steps labels, crowd badges) is placed as in a window.
 struct DrawnHeadless : eng::HeadlessBackend {
-  bool draws() const override { return true; }
+  bool drawing = true;  // off: the frames between two looks cost no picture
+  bool draws() const override { return drawing; }
 };
 struct DrawnMatch {
   DrawnHeadless backend;
@@ -53,7 +54,11 @@ struct DrawnMatch {
     world.run_frame(1.0 / 60, 0);
     hooks.set_autoplay(true);
   }
-  void frame() { world.run_frame(1.0 / 60, -1); }
+  // One frame, drawn or not.
+  void frame(bool drawn = true) {
+    backend.drawing = drawn;
+    world.run_frame(1.0 / 60, -1);
+  }
 };
 
 inline constexpr const char* kBoards[] = {ludo::scene::kBoard2, ludo::scene::kBoard2n, ludo::scene::kBoard2s,

@@ -67,7 +67,7 @@ TEST(CrowdPictures, EveryPieceOnASpotIsSeenOverWholeMatches) {
       eng::World& w = match.world;
       std::vector<Colour> colours(ludo::kAllColours.begin(), ludo::kAllColours.begin() + (c.players > 4 ? 6 : 4));
       for (int f = 0; f < 60 * 90; ++f) {
-        match.frame();
+        match.frame(f % 6 == 0);  // looked at every tenth of a second
         if (f % 6) continue;
         auto* m = ludo::ludomanager::ludoinstance.get();
         ASSERT_NE(m, nullptr);

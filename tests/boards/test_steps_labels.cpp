@@ -59,7 +59,7 @@ TEST(StepsLabels, NeverRunIntoEachOtherOverWholeMatches) {
       eng::World& w = match.world;
       int seen = 0, shared = 0;
       for (int f = 0; f < 60 * 90; ++f) {
-        match.frame();
+        match.frame(f % 6 == 0);  // looked at every tenth of a second
         if (f % 6) continue;
         const auto boxes = steps_texts(w);
         seen += !boxes.empty();

@@ -79,6 +79,7 @@ void play(const MatchCase& c, std::uint64_t seed) {
           kills += std::abs(*b.state().score(x, y));
           EXPECT_EQ(b.mgr().tally(x, y)->get()->text(), std::to_string(*b.state().score(x, y)));
         }
+    EXPECT_EQ(b.world.error_count(), 0u) << (b.world.errors().empty() ? std::string() : b.world.errors().front());
     std::fprintf(stderr, "%s plyr %d %s seed %llu: %d frames, %d kill points\n", c.scene, c.players,
                  c.vs ? "vs" : "pass", static_cast<unsigned long long>(seed), frames, kills);
   }

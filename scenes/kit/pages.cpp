@@ -72,6 +72,13 @@ const char* const kHelpText =
     "During a match\n"
     "The back key (Escape) opens the quit dialog: go back to the menu or start the match again.\n"
     "\n"
+    "Keys\n"
+    "Enter or Space rolls when the dice waits for a tap. When pieces can move, a ring marks one: "
+    "Enter takes it, Tab or the arrow keys move the ring, and 1 to 4 take the first to fourth piece. "
+    "Tab and Shift+Tab go round the buttons; Enter or Space presses the marked one. Escape is the "
+    "back key, F11 switches full screen, M turns the sound off and on. On these pages the mouse "
+    "wheel, the arrow keys, Page Up, Page Down, Home and End scroll.\n"
+    "\n"
     "Online-style play\n"
     "A dice match against a computer player at a table of your own: the higher roll scores, the first "
     "to three points wins. It needs a network connection but sends nothing.";
@@ -115,6 +122,21 @@ void PageView::show() {
 }
 
 void PageView::each_frame() {
+  // The keys and the wheel, as on a desktop page: a row, a window less one row, either end.
+  eng::Keys& keys = world().keys();
+  int window = std::max(1, static_cast<int>(rows.size()) - 1);
+  if (keys.claim(eng::Key::Down)) scroll(1);
+  if (keys.claim(eng::Key::Up)) scroll(-1);
+  if (keys.claim(eng::Key::PageDown)) scroll(window);
+  if (keys.claim(eng::Key::PageUp)) scroll(-window);
+  if (keys.claim(eng::Key::Home)) scroll(-first_);
+  if (keys.claim(eng::Key::End)) scroll(last_first() - first_);
+  // A notch away from the person shows what comes before, three rows a notch.
+  wheel_ += keys.claim_wheel() * kRowsPerNotch;
+  if (int by = static_cast<int>(wheel_); by != 0) {
+    scroll(-by);
+    wheel_ -= static_cast<float>(by);
+  }
   // A press held on the text drags the page: up shows what follows.
   const eng::UiRect* held = world().pressed_ui();
   auto p = world().pointer();

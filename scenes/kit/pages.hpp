@@ -23,7 +23,8 @@ inline constexpr const char* kHelpAddressVar = "LUDO_HELP_ADDRESS";
 // The address the environment variable names, when it is a plain https address; otherwise empty.
 std::string configured_address(const char* variable);
 
-// Shows a window of a page's lines; the arrows and a drag over the text move it.
+// Shows a window of a page's lines; the arrows, a drag over the text, the mouse wheel and
+// the keys (the arrow keys, Page Up, Page Down, Home, End) move it.
 class PageView : public eng::Script {
  public:
   const char* kind() const override { return "page view"; }
@@ -43,7 +44,9 @@ class PageView : public eng::Script {
 
  private:
   void show();
+  static constexpr float kRowsPerNotch = 3;
   int first_ = 0;
+  float wheel_ = 0;  // rows of wheel turn not yet scrolled (a fine wheel turns in fractions)
   std::optional<float> drag_from_;
 };
 

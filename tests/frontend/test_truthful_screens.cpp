@@ -366,6 +366,63 @@ TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {
   }
 }
 
+// The pages scroll as a desktop page does: the wheel, the keys and a drag, besides the arrows.
+TEST(TruthfulScreens, PagesScrollWithTheWheelTheKeysAndADrag) {
+  for (const char* page : {"help", "terms"}) {
+    SCOPED_TRACE(page);
+    Game g;
+    ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+    g.click("how to play");
+    g.click(page == std::string("help") ? "help page" : "instructions terms");
+    std::string name = page == std::string("help") ? "help text" : "terms page";
+    ASSERT_TRUE(g.shown(name));
+    auto* view = g.node(name + " text").find<ludo::pages::PageView>();
+    ASSERT_NE(view, nullptr);
+    const int rows = static_cast<int>(view->rows.size());
+    const int end = view->last_first(), window = rows - 1;
+    ASSERT_GT(end, 4) << "a page longer than its window";
+    auto key = [&](eng::Key k) {
+      g.w.key(k);
+      g.frame();
+      return view->first();
+    };
+    auto wheel = [&](float notches) {
+      g.w.wheel(notches);
+      g.frame();
+      return view->first();
+    };
+    auto in = [&](int v) { return std::clamp(v, 0, end); };
+    EXPECT_EQ(key(eng::Key::PageDown), in(window));
+    EXPECT_EQ(key(eng::Key::PageUp), 0);
+    EXPECT_EQ(key(eng::Key::Up), 0) << "not above the top";
+    EXPECT_EQ(key(eng::Key::Down), 1);
+    EXPECT_EQ(key(eng::Key::Down), 2);
+    EXPECT_EQ(key(eng::Key::End), end);
+    EXPECT_EQ(key(eng::Key::Down), end) << "not past the end";
+    EXPECT_EQ(key(eng::Key::PageUp), in(end - window));
+    EXPECT_EQ(key(eng::Key::Home), 0);
+    EXPECT_EQ(wheel(-1), 3) << "a notch towards the person shows what follows";
+    EXPECT_EQ(wheel(1), 0);
+    EXPECT_EQ(wheel(-0.5f), 1) << "a fine wheel's half notches add up";
+    EXPECT_EQ(wheel(-0.5f), 3);
+    EXPECT_EQ(wheel(1), 0);
+    // A drag up over the text by four rows shows four rows further on.
+    eng::Vec2 at = *g.w.screen_point_of(g.node(name + " text"));
+    float row = view->row_height * eng::ui_scale(g.w.screen());
+    g.w.press(at);
+    g.frame();
+    for (int k = 1; k <= 8; ++k) {
+      g.w.pointer_moved(at + eng::Vec2(0, row * 0.5f * static_cast<float>(k)));
+      g.frame();
+    }
+    g.w.release(at + eng::Vec2(0, row * 4));
+    g.frame();
+    EXPECT_EQ(view->first(), 4);
+    // What the arrow keys do on a page is the page's: the focus stays where it was.
+    EXPECT_EQ(g.w.focused(), nullptr);
+  }
+}
+
 // The back key closes the topmost dialog first; the loading panel lies above every dialog.
 TEST(TruthfulScreens, BackKeyClosesTheDialogBeforeItLeaves) {
   Game g;

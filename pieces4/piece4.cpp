@@ -509,6 +509,7 @@ void Piece4::after_frame() {
 
 void Piece4::quick_win() {
   world().settings().set(key::kWinner1, code(colour()));
+  if (admob* a = admob::adinstance.get()) a->qwin = code(colour());
   stop_routines();
   world().request_scene(scene::kWinner);
 }

@@ -105,6 +105,7 @@ void Piece6::quick_win() {
       a->owin.push_back(code(colour()));
     else
       a->owin[0] = code(colour());
+    a->qwin = code(colour());
   }
   stop_routines();
   world().request_scene(scene::kWinner);

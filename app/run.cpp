@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "common/types.hpp"
 #include "eng/stop_signals.hpp"
@@ -125,6 +126,9 @@ Report make_report(eng::World& w, const GameHooks& hooks, const RunResult& r, st
   rep.scenes = w.scenes_loaded();
   rep.final_scene = w.scene_name();
   rep.reason = r.reason;
+  rep.errors = w.error_count();
+  const auto& errors = w.errors();
+  rep.first_errors.assign(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(std::min(errors.size(), kFirstErrors)));
   const auto& all = w.settings().all();
   rep.settings.insert(all.begin(), all.end());
   rep.settings_saved = w.settings().saved();
@@ -173,8 +177,10 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
     hooks.set_autoplay(true);
   }
 
-  for (const auto& [k, v] : o.sets) w.settings().set(k, v);
-  if (o.players) w.settings().set(key::kPlayers, *o.players);
+  // The run's settings in one change: later ones win, --players over a --set of its key.
+  std::vector<eng::Settings::Entry> stored(o.sets.begin(), o.sets.end());
+  if (o.players) stored.emplace_back(key::kPlayers, *o.players);
+  if (!stored.empty()) w.settings().set_all(stored);
 
   if (!w.open_scene(first)) return usage_error("could not open scene " + quoted_excerpt(first));
   RunResult r = run_loop(w, hooks, o, script ? &*script : nullptr, env.paced, err);

@@ -161,6 +161,10 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         w.back_key();
         next();
         return state_;
+      case Op::Key:
+        w.key(static_cast<eng::Key>(c.key));
+        next();
+        return state_;
       case Op::Autoplay:
         if (!hooks_->set_autoplay) return fail(3, "autoplay is not available in this game");
         hooks_->set_autoplay(c.on);

@@ -11,6 +11,7 @@
 
 #include "app/options.hpp"
 #include "common/json.hpp"
+#include "eng/device.hpp"
 #include "eng/files.hpp"
 
 namespace ludo::app {
@@ -99,8 +100,15 @@ std::string parse_line(std::string_view line, Command& c) {
   }
   if (verb == "key") {
     c.op = Op::KeyBack;
-    if (arg != "back") return "key takes back, not " + quoted_excerpt(arg);
-    return {};
+    if (arg == "back") return {};
+    for (auto [name, k] : eng::kKeyNames)
+      if (arg == name) {
+        c.op = Op::Key;
+        c.key = static_cast<int>(k);
+        return {};
+      }
+    return "key takes back, tab, shift-tab, left, right, up, down, enter, space, page-up, page-down, home, end, "
+           "1 to 9 or m, not " + quoted_excerpt(arg);
   }
   if (verb == "autoplay") {
     c.op = Op::Autoplay;

@@ -8,7 +8,7 @@
 
 namespace ludo::app {
 
-enum class Op { WaitScene, Wait, Click, Tap, KeyBack, Autoplay, Screenshot, ExpectText };
+enum class Op { WaitScene, Wait, Click, Tap, KeyBack, Key, Autoplay, Screenshot, ExpectText };
 
 struct Command {
   Op op = Op::Wait;
@@ -18,6 +18,7 @@ struct Command {
   std::string text;      // expect-text
   double seconds = 0;    // wait
   bool on = false;       // autoplay
+  int key = 0;           // key: an eng::Key
 };
 
 struct Script {

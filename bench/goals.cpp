@@ -228,7 +228,11 @@ void match_starts(int runs) {
     int worst = -1;
     std::string worst_name;
     for (const Board& b : kBoards) {
-      auto n = syncs_of(match_start(b, fresh_data("start"), 30));
+      // The run's own --players is written before play: a first run of one frame (the game's
+      // state, no board yet) stores it, so that the run traced writes only what its match start does.
+      const std::string data = fresh_data("start");
+      run(match_start(b, data, 1));
+      auto n = syncs_of(match_start(b, data, 30));
       if (!n) {
         std::printf("  syncs skipped: strace could not trace the run\n");
         worst = -1;

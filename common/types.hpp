@@ -59,6 +59,7 @@ inline constexpr const char* kShowAd = "showad";
 inline constexpr const char* kCoins = "coins";
 inline constexpr const char* kWinCoins = "wcoins";
 inline constexpr const char* kF = "f";
+inline constexpr const char* kMute = "mute";  // 1: the M key silenced the game
 }  // namespace key
 
 // Scene names.

@@ -30,8 +30,17 @@ eng::Routine notice_line::hide_later(int seq) {
 }
 
 notice_line* find_notice(eng::World& w) {
-  for (eng::Node* r : w.roots())
-    if (auto* n = r->find_in_children<notice_line>()) return n;
+  // The notice of what is shown: its own object may be hidden, its parent is not.
+  std::vector<eng::Node*> stack = w.roots();
+  while (!stack.empty()) {
+    eng::Node* n = stack.back();
+    stack.pop_back();
+    if (!n->is_active()) continue;
+    for (eng::Node* c : n->children()) {
+      if (auto* line = c->find<notice_line>(); line && !c->dying()) return line;
+      stack.push_back(c);
+    }
+  }
   return nullptr;
 }
 

@@ -27,7 +27,7 @@ class notice_line : public eng::Script {
   int seq_ = 0;
 };
 
-// The first notice line of the scene, or null.
+// The first notice line whose parent is shown, or null.
 notice_line* find_notice(eng::World& w);
 // The line `lead` + `subject` + `tail`, the subject shortened in the middle to fit `width` at `px`.
 std::string fitted_line(const std::string& lead, const std::string& subject, const std::string& tail, float width,

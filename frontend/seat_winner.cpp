@@ -15,12 +15,14 @@ eng::Colour seat_colour(int seat) {
     case 2: return {byte(255), byte(87), byte(34), 1};
     case 3: return {byte(76), byte(175), byte(80), 1};
     case 4: return {byte(255), byte(193), byte(7), 1};
+    case 5: return {byte(255), byte(152), byte(0), 1};
+    case 6: return {byte(156), byte(39), byte(176), 1};
     default: return {1, 1, 1, 1};
   }
 }
 
 std::optional<int> winner_seat(int players, int code) {
-  if (players >= 2 && players <= 4 && code >= 1 && code <= players) return code;
+  if (players >= 2 && players <= 6 && code >= 1 && code <= players) return code;
   return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 
 namespace ludo {
 
-// Seats 1 to 4: 03A9F4, FF5722, 4CAF50, FFC107.
+// Seats 1 to 6: 03A9F4, FF5722, 4CAF50, FFC107, FF9800, 9C27B0.
 eng::Colour seat_colour(int seat);
 // The seat shown for a player count and a stored winner code; none when no winner of a seat at
 // that count was recorded (a code of 0 included).

@@ -30,15 +30,14 @@ eng::Colour winr::winner_colour(Colour c) const {
 void winr::started() {
   admob* a = admob::find(world(), no_admob_reported_, "winr");
   if (!a) return;
-  // The first finisher; an empty list (a quick-mode win) keeps the scene's look.
-  if (!a->owin.empty())
-    if (auto c = from_code(a->owin[0])) {
-      if (txt1) {
-        txt1->set_text("1");
-        txt1->set_colour(winner_colour(*c));
-      }
-      if (wincup) wincup->set_colour(winner_colour(*c));
+  // The winner: a quick-mode win's colour, else the first finisher; none keeps the scene's look.
+  if (auto c = a->match_winner()) {
+    if (txt1) {
+      txt1->set_text("1");
+      txt1->set_colour(winner_colour(*c));
     }
+    if (wincup) wincup->set_colour(winner_colour(*c));
+  }
   NodeList* lists[] = {&if1, &if2, &if3, &if4};
   std::size_t n = a->owin.size();
   if (n >= 1 && n <= 4)

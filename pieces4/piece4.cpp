@@ -145,6 +145,11 @@ bool Piece4::on_square(int k) {
   return s && same_position(node().position(), s->position());
 }
 
+void Piece4::clear_winners() {
+  static constexpr eng::Settings::Entry kCleared[] = {{key::kWinner1, 0}, {key::kWinner2, 0}, {key::kWinner3, 0}};
+  world().settings().set_all(kCleared);
+}
+
 Colour Piece4::next_colour() const { return six_colour(rules().set) ? next6(colour()) : next4(colour()); }
 
 void Piece4::hand_to(Colour c) {
@@ -227,9 +232,7 @@ void Piece4::started() {
     if (has(kResetsMatch)) {
       if (m)
         for (int i = 0; i < r.colours(); ++i) m->rolled(kAllColours[static_cast<std::size_t>(i)]) = false;
-      world().settings().set(key::kWinner1, 0);
-      world().settings().set(key::kWinner2, 0);
-      world().settings().set(key::kWinner3, 0);
+      clear_winners();
     }
     maxwaypt = 0;
     sixPadgoNi = false;
@@ -506,6 +509,7 @@ void Piece4::after_frame() {
 
 void Piece4::quick_win() {
   world().settings().set(key::kWinner1, code(colour()));
+  if (admob* a = admob::adinstance.get()) a->qwin = code(colour());
   stop_routines();
   world().request_scene(scene::kWinner);
 }

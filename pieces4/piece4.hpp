@@ -98,6 +98,8 @@ class Piece4 : public PieceBase {
   eng::Node* square(int k);
   bool on_square(int k);
   Colour next_colour() const;
+  // Writes 0 to "owin1" to "owin3", in one change.
+  void clear_winners();
   void hand_to(Colour c);
   void refresh_tally();
   void play_forward();

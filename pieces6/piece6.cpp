@@ -90,11 +90,7 @@ const Piece6Row lsygol{piece_class_row("lsygol", B::LsGol, r::lsgol, C::Yellow, 
 
 void Piece6::started() {
   Piece4::started();
-  if (has6(kStartResetsWinners)) {
-    world().settings().set(key::kWinner1, 0);
-    world().settings().set(key::kWinner2, 0);
-    world().settings().set(key::kWinner3, 0);
-  }
+  if (has6(kStartResetsWinners)) clear_winners();
 }
 
 // Blue keeps the four-colour record ("owin1"); every other colour's code goes
@@ -109,6 +105,7 @@ void Piece6::quick_win() {
       a->owin.push_back(code(colour()));
     else
       a->owin[0] = code(colour());
+    a->qwin = code(colour());
   }
   stop_routines();
   world().request_scene(scene::kWinner);

@@ -4,6 +4,7 @@
 #include "common/types.hpp"
 #include "scenes/boards/autoplay.hpp"
 #include "scenes/boards/four_colour.hpp"
+#include "scenes/boards/keyboard_play.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/boards/six_colour.hpp"
 #include "scenes/kit/state_first.hpp"
@@ -33,6 +34,7 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   screen(scene::kSix, screens::build_settings);
   screen(scene::kSeats, screens::build_seat_winner);
 
+  KeyboardPlay::install(w);
   hooks.set_autoplay = [&w](bool on) { Autoplay::install(w).set_on(on); };
   hooks.persistent_json = []() -> std::optional<std::string> {
     if (admob* a = admob::adinstance.get()) return persistent_json(a);

@@ -1,5 +1,6 @@
 #include "turn/admob.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/json.hpp"
@@ -123,6 +124,18 @@ void admob::zero_scores() {
   for (auto& s : score_names()) *score(s.capturer, s.captured) = 0;
 }
 
+std::optional<Colour> admob::match_winner() const {
+  if (auto q = from_code(qwin)) return q;
+  return owin.empty() ? std::nullopt : from_code(owin[0]);
+}
+
+std::vector<Colour> admob::standings() const {
+  std::vector<Colour> out;
+  if (auto w = match_winner()) out.push_back(*w);
+  for (std::uint8_t c : owin)
+    if (auto k = from_code(c); k && std::find(out.begin(), out.end(), *k) == out.end()) out.push_back(*k);
+  return out;
+}
 
 std::string persistent_json(const admob* a) {
   if (!a) return "null";
@@ -134,7 +147,9 @@ std::string persistent_json(const admob* a) {
     if (i) out += ", ";
     out += std::to_string(a->owin[i]);
   }
-  out += "], \"kills\": {";
+  out += "]";
+  if (a->qwin) out += ", \"qwin\": " + std::to_string(a->qwin);
+  out += ", \"kills\": {";
   bool first = true;
   for (auto& s : admob::score_names()) {
     if (!first) out += ", ";

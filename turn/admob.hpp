@@ -4,6 +4,7 @@
 // scores from scene to scene, and runs the banner and the interstitial.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class admob : public eng::Script {
   std::string currentScene;
   bool vsone = false;
   std::vector<std::uint8_t> owin;
+  // The colour code of the last match's quick-mode winner; 0 when it ended otherwise (or runs on).
+  std::uint8_t qwin = 0;
   // The colours in play in the match last started on a board (empty before any).
   std::vector<Colour> played;
 
@@ -67,6 +70,11 @@ class admob : public eng::Script {
   const std::int32_t* score(Colour x, Colour y) const;
   void zero_scores();
 
+  // The match winner: the quick-mode winner when there was one, else the first finisher.
+  std::optional<Colour> match_winner() const;
+  // The places as the winner screen shows them: the winner first, then the finishers in order.
+  std::vector<Colour> standings() const;
+
   // The 30 scores by name, in declaration order.
   struct ScoreName {
     const char* name;
@@ -83,7 +91,8 @@ class admob : public eng::Script {
 };
 
 // The persistent state as JSON, or "null" without an instance:
-// {"currentScene": "...", "vsone": false, "owin": [..], "kills": {"brcount": 0, ...}}
+// {"currentScene": "...", "vsone": false, "owin": [..], "kills": {"brcount": 0, ...}}, with
+// "qwin": code after a quick-mode win
 std::string persistent_json(const admob* a);
 
 }  // namespace ludo

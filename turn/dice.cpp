@@ -129,15 +129,26 @@ ludomanager* DiceController::manager() {
 
 PieceBase* DiceController::piece(Colour c, int index) {
   ludomanager* m = manager();
-  if (!m) return nullptr;
-  auto& l = m->list(c);
-  eng::Node* n = index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)].get() : nullptr;
-  // The lookup runs for every piece in every step: keep what it found while that piece lives.
+  return m ? piece_in(*m, c, index) : nullptr;
+}
+
+PieceBase* DiceController::piece_in(ludomanager& m, Colour c, int index) {
+  // The lookup runs for every piece in every step: keep what it found while that piece lives,
+  // and answer at once while the tree is as it was (the lists change only with it).
   PieceCache* slot = index >= 0 && index < 4 ? &piece_cache_[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(index)] : nullptr;
+  std::uint64_t tree = world().tree_revision();
+  if (slot && slot->tree == tree && slot->manager == &m) return slot->found;
+  auto& l = m.list(c);
+  eng::Node* n = index < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(index)].get() : nullptr;
   if (slot && n && slot->node == n)
-    if (PieceBase* known = slot->piece.get()) return known;
+    if (PieceBase* known = slot->piece.get()) {
+      slot->tree = tree;
+      slot->manager = &m;
+      slot->found = known;
+      return known;
+    }
   PieceBase* p = n ? piece_of(*n, traits_->set, c) : nullptr;
-  if (slot) *slot = {n, eng::Ref<PieceBase>(p)};
+  if (slot) *slot = {n, eng::Ref<PieceBase>(p), tree, &m, p};
   if (!p && !missing_piece_reported_) {
     missing_piece_reported_ = true;
     world().report_error(std::string("scene (") + traits_->name + ")",
@@ -206,12 +217,13 @@ void DiceController::started() {
 
 void DiceController::progress_display() {
   if (traits_->progress == DiceTraits::Progress::None) return;
+  ludomanager* m = manager();
   for (Colour c : first(kProgressOrder, colour_count(traits_->set))) {
     // The pieces in play: a piece taken out (a computer colour's first three, an absent colour's
     // four) is parked at home but is no progress of its colour.
     int sum = 0, in_play = 0;
     for (int i = 0; i < 4; ++i)
-      if (PieceBase* p = piece(c, i); p && p->node().active_flag()) {
+      if (PieceBase* p = m ? piece_in(*m, c, i) : nullptr; p && p->node().active_flag()) {
         sum += p->cwaypt;
         ++in_play;
       }

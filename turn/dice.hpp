@@ -155,6 +155,7 @@ class DiceController : public eng::Script {
   void disable_piece_colliders();
   std::uint8_t help_draws(int up_to);
   void progress_display();
+  PieceBase* piece_in(ludomanager& m, Colour c, int index);
 
   const DiceTraits* traits_;
   bool no_manager_reported_ = false;
@@ -162,6 +163,10 @@ class DiceController : public eng::Script {
   struct PieceCache {
     const eng::Node* node = nullptr;
     eng::Ref<PieceBase> piece;
+    // The tree's revision and the manager when found: while both hold, so does the answer.
+    std::uint64_t tree = ~std::uint64_t(0);
+    const ludomanager* manager = nullptr;
+    PieceBase* found = nullptr;
   };
   std::array<PieceCache, 24> piece_cache_{};  // by colour and piece
   int evaluations_ = 0;

@@ -68,7 +68,10 @@ std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const 
 
 void ludomanager::created() {
   admob* a = admob::find(world(), no_admob_reported_, "match manager");
-  if (a) a->owin.clear();
+  if (a) {
+    a->owin.clear();
+    a->qwin = 0;
+  }
   ludoinstance = this;
   if (a) vsone = a->vsone;
 }
@@ -79,6 +82,7 @@ void ludomanager::started() {
   if (admob* a = admob::find(world(), no_admob_reported_, "match manager")) {
     a->zero_scores();
     a->owin.clear();
+    a->qwin = 0;
   }
   myb = myr = myg = myy = myv = myo = false;
 

@@ -48,21 +48,22 @@ void AudioOut::release(Chunk& c) {
 // Converted once per clip; a clip object reused for other samples is converted again.
 Mix_Chunk* AudioOut::chunk_for(const SoundClip& clip) {
   auto& slot = chunks_[&clip];
-  if (slot && slot->chunk && slot->name == clip.name && slot->data == clip.samples.data() &&
-      slot->count == clip.samples.size() && slot->rate == clip.rate)
+  const std::vector<float>& samples = clip.pcm();
+  if (slot && slot->chunk && slot->name == clip.name && slot->data == samples.data() &&
+      slot->count == samples.size() && slot->rate == clip.rate)
     return slot->chunk;
   if (slot) release(*slot);
   else slot = std::make_unique<Chunk>();
   Chunk& c = *slot;
   c.name = clip.name;
-  c.data = clip.samples.data();
-  c.count = clip.samples.size();
+  c.data = samples.data();
+  c.count = samples.size();
   c.rate = clip.rate;
   c.bytes.clear();
-  if (clip.samples.empty() || clip.rate < 1000 || clip.rate > 384000) return nullptr;
+  if (samples.empty() || clip.rate < 1000 || clip.rate > 384000) return nullptr;
 
-  std::vector<float> in(clip.samples.size());
-  std::transform(clip.samples.begin(), clip.samples.end(), in.begin(),
+  std::vector<float> in(samples.size());
+  std::transform(samples.begin(), samples.end(), in.begin(),
                  [](float s) { return std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f; });
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.rate, format_, static_cast<Uint8>(channels_), freq_);
   if (!stream) return nullptr;
@@ -133,6 +134,11 @@ bool AudioOut::playing(const std::string& source) const {
   if (!ready_) return false;
   auto it = sources_.find(source);
   return it != sources_.end() && Mix_Playing(it->second) != 0;
+}
+
+void AudioOut::mute(bool on) {
+  muted_ = on;
+  if (ready_) Mix_MasterVolume(on ? 0 : MIX_MAX_VOLUME);
 }
 
 }  // namespace eng

@@ -120,6 +120,31 @@ GlDrawnBy probe_gl() {
   return verdict == 'p' ? GlDrawnBy::Processor : verdict == 'd' ? GlDrawnBy::Device : GlDrawnBy::Unknown;
 }
 
+// The game's keys, by what the key means (the keypad's digits and Enter too).
+std::optional<Key> game_key(const SDL_Keysym& k) {
+  if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+  switch (k.sym) {
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_m: return Key::M;
+    default: break;
+  }
+  if (k.sym >= SDLK_1 && k.sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k.sym - SDLK_1));
+  if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9 && (k.mod & KMOD_NUM))
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (k.sym - SDLK_KP_1));
+  return std::nullopt;
+}
+
 }  // namespace
 
 #if defined(LUDO_LEAK_CHECKED) && defined(LUDO_LSAN_SUPPRESSIONS)
@@ -307,7 +332,18 @@ void DesktopBackend::poll(World& world) {
         if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           world.back_key();
         if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11 && m.window) m.toggle_full_screen();
+        if (auto k = game_key(ev.key.keysym)) {
+          // Held keys repeat only where repeating means more of the same (moving, scrolling).
+          bool repeats = *k != Key::Enter && *k != Key::Space && *k != Key::M && !(*k >= Key::Digit1 && *k <= Key::Digit9);
+          if (!ev.key.repeat || repeats) world.key(*k);
+        }
         break;
+      case SDL_MOUSEWHEEL: {
+        float notches = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        world.wheel(notches);
+        break;
+      }
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -387,6 +423,10 @@ bool DesktopBackend::open_address(const std::string& url) {
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
   impl_->children.push_back(pid);
   return true;
+}
+
+void DesktopBackend::mute(bool on) {
+  if (impl_->audio) impl_->audio->mute(on);
 }
 
 void DesktopBackend::keep_awake(bool on) {

@@ -59,7 +59,7 @@ struct Painter::Impl {
   std::unordered_map<std::string, Picture> pictures;
   Picture fallback;
 
-  std::map<std::tuple<int, int, int>, Tex> panels;  // w, h, corner
+  std::map<std::tuple<int, int, int, int>, Tex> panels;  // w, h, corner, ring (0: filled)
   std::map<std::tuple<int, bool>, TTF_Font*> fonts;
   std::set<std::tuple<int, bool>> font_failed;
   std::map<std::tuple<std::string, int, bool, int, int>, Tex> texts;  // white letters, tinted when drawn; by text, size, bold, align, wrap
@@ -143,7 +143,7 @@ struct Painter::Impl {
 
   Picture& picture(const std::string& name);
   Tex* picture_texture(const std::string& name, float w, float h);
-  Tex* panel_texture(int w, int h, int corner);
+  Tex* panel_texture(int w, int h, int corner, int ring = 0);
   Tex pattern_texture(int w, int h, cairo_pattern_t* g);
   Tex make_glow();
   Tex make_strip();
@@ -181,7 +181,7 @@ struct Painter::Impl {
   struct PxRect { float x0, y0, x1, y1; };
   PxRect px_rect(Vec2 mn, Vec2 mx) const;
   void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left);
-  void panel(PxRect p, Colour c, float corner_px, float fill = 1, bool from_left = true);
+  void panel(PxRect p, Colour c, float corner_px, float fill = 1, bool from_left = true, float ring_px = 0);
   void draw_picture(const DrawList::Ui& u);
   void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Colour c);
   void draw_label(const DrawList::Ui& u);

@@ -127,18 +127,27 @@ Tex* Painter::Impl::picture_texture(const std::string& name, float w, float h) {
   return it->second.t ? &it->second : nullptr;
 }
 
-Tex* Painter::Impl::panel_texture(int w, int h, int corner) {
+Tex* Painter::Impl::panel_texture(int w, int h, int corner, int ring) {
   w = std::clamp(w, 1, kMaxTexture);
   h = std::clamp(h, 1, kMaxTexture);
   corner = std::clamp(corner, 0, std::min(w, h) / 2);
-  auto key = std::make_tuple(w, h, corner);
+  ring = std::clamp(ring, 0, std::min(w, h) / 2);
+  auto key = std::make_tuple(w, h, corner, ring);
   auto it = panels.find(key);
   if (it == panels.end()) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    rounded_rect_path(cr, 0, 0, w, h, corner);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_fill(cr);
+    if (ring > 0) {
+      // The outline inside the edge: a path half its width in.
+      double half = ring / 2.0;
+      rounded_rect_path(cr, half, half, w - ring, h - ring, std::max(0.0, corner - half));
+      cairo_set_line_width(cr, ring);
+      cairo_stroke(cr);
+    } else {
+      rounded_rect_path(cr, 0, 0, w, h, corner);
+      cairo_fill(cr);
+    }
     cairo_destroy(cr);
     it = panels.emplace(key, texture_from(r, s)).first;
     cairo_surface_destroy(s);

@@ -44,13 +44,14 @@ void Painter::Impl::filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, 
     geometry(t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Painter::Impl::panel(PxRect p, Colour c, float corner_px, float fill, bool from_left) {
+void Painter::Impl::panel(PxRect p, Colour c, float corner_px, float fill, bool from_left, float ring_px) {
   float w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (!(w >= 0.5f && h >= 0.5f) || w > 4 * kMaxTexture || h > 4 * kMaxTexture || c.a <= 0) return;
   SDL_Texture* t = nullptr;
-  if (corner_px >= 0.5f) {
+  int ring = ring_px > 0 ? std::max(1, static_cast<int>(std::lround(ring_px))) : 0;
+  if (corner_px >= 0.5f || ring > 0) {
     Tex* tex = panel_texture(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
-                             static_cast<int>(std::lround(corner_px)));
+                             static_cast<int>(std::lround(corner_px)), ring);
     if (tex) t = tex->t;
   }
   filled(t, p, sdl(c), fill, from_left);
@@ -58,7 +59,7 @@ void Painter::Impl::panel(PxRect p, Colour c, float corner_px, float fill, bool 
 
 void Painter::Impl::draw_picture(const DrawList::Ui& u) {
   PxRect p = px_rect(u.min, u.max);
-  if (u.image.empty()) return panel(p, u.colour, u.corner * box.scale, u.fill, u.fill_left);
+  if (u.image.empty()) return panel(p, u.colour, u.corner * box.scale, u.fill, u.fill_left, u.ring * box.scale);
   float w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (!(w >= 0.5f && h >= 0.5f) || u.colour.a <= 0) return;
   if (Tex* t = picture_texture(u.image, std::min(w, 4096.f), std::min(h, 4096.f)))

@@ -285,6 +285,7 @@ struct FileSettings::Snapshot {
   int err = 0;        // errno of a failed read; ENOTSUP for a file that is not regular
   bool over = false;  // larger than the limit: only the entries before the limit were read
   std::optional<FileId> id;
+  std::string text;  // the file's bytes, kept when it is whole
   bool missing() const { return err == ENOENT; }
   bool whole() const { return err == 0 && !over && parsed.bad == 0; }
 };
@@ -308,6 +309,7 @@ FileSettings::Snapshot FileSettings::read_now() const {
   }
   now.parsed = parse_text(text);
   if (now.over && text.empty()) now.parsed.bad = 1;
+  if (now.whole()) now.text = std::move(data);
   // Written back, what was read must fit too (a missing header adds a line): the last entries go.
   std::size_t size = file_text({}).size();
   for (const auto& [key, value] : now.parsed.values) size += line_bytes(key, value);
@@ -440,7 +442,9 @@ bool FileSettings::save() {
     merged.insert_or_assign(key, value);
   }
   std::string step;
-  int err = write_text(file_text(merged), step);
+  std::string text = file_text(merged);
+  // A whole file that already reads so is left alone: no rename, no sync.
+  int err = !now.missing() && now.whole() && text == now.text ? 0 : write_text(text, step);
   if (err == 0) {
     // Memory now holds the file, and what could not go in it.
     for (const auto& [key, value] : pending_) memory_only_.erase(key);
@@ -464,16 +468,26 @@ bool FileSettings::save() {
   return false;
 }
 
-void FileSettings::set(std::string_view key, int value) {
+bool FileSettings::stage(std::string_view key, int value) {
   Settings::set(key, value);
   if (key.size() > kMaxKeyBytes) {
     memory_only_.insert_or_assign(std::string(key), value);
     say("settings: a key of " + std::to_string(key.size()) + " bytes is longer than " +
         std::to_string(kMaxKeyBytes) + " bytes; it is kept in memory only");
-    return;
+    return false;
   }
   pending_.insert_or_assign(std::string(key), value);
-  save();
+  return true;
+}
+
+void FileSettings::set(std::string_view key, int value) {
+  if (stage(key, value)) save();
+}
+
+void FileSettings::set_all(std::span<const Entry> entries) {
+  bool any = false;
+  for (const auto& [key, value] : entries) any |= stage(key, value);
+  if (any) save();
 }
 
 bool FileSettings::saved() const { return pending_.empty() && !pending_clear_ && memory_only_.empty(); }

@@ -106,6 +106,7 @@ DrawList World::build_draw_list() const {
       for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(*it);
     }
   }
+  add_focus_mark(d);
   d.banner = ads_.banner_shown();
   d.interstitial = ads_.showing();
   return d;

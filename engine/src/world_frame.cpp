@@ -81,8 +81,7 @@ void World::run_frame(double dt, int steps) {
   clock_.dt_ = static_cast<float>(dt * clock_.scale_);
   clock_.time_ += dt * clock_.scale_;
   clock_.unscaled_ += dt;
-  keys_.back_ = false;
-  keys_.claimed_ = false;
+  keys_.next_frame();
 
   Vec2 scr = screen();
   if (scr != last_screen_) {
@@ -102,7 +101,16 @@ void World::run_frame(double dt, int steps) {
             guarded(s, "pause", [&] { p.kind == Pending::Pause ? s->app_paused(p.flag) : s->app_focused(p.flag); });
         break;
       case Pending::Back: keys_.back_ = true; break;
+      case Pending::KeyDown:
+        keys_.down_ |= Keys::bit(p.key);
+        keys_in_use_ = true;
+        break;
+      case Pending::Wheel: keys_.wheel_ += p.px.x; break;
       case Pending::Press:
+        if (!p.flag) {  // the mouse takes over from the keys
+          focus_.reset();
+          keys_in_use_ = false;
+        }
         pressed_collider_.reset();
         pressed_ui_.reset();
         press_on_ad_ = ads_.showing();
@@ -154,6 +162,7 @@ void World::run_frame(double dt, int steps) {
   // 8. Late frame.
   settle();
   each_live_script(Script::kIdleLate, [&](Script* s) { guarded(s, "late frame", [&] { s->after_frame(); }); });
+  focus_keys();  // the keys no script claimed
 
   // 9. Drawing.
   for (TrailView* t : trails_)

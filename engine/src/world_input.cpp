@@ -18,6 +18,12 @@ void World::release(Vec2 px) {
   input_.push_back({Pending::Release, px, false});
 }
 void World::back_key() { input_.push_back({Pending::Back, {}, true}); }
+void World::key(Key k) {
+  if (k < Key::Count) input_.push_back({Pending::KeyDown, {}, false, k});
+}
+void World::wheel(float notches) {
+  if (std::isfinite(notches) && notches != 0) input_.push_back({Pending::Wheel, {notches, 0}, false});
+}
 void World::pause(bool p) { input_.push_back({Pending::Pause, {}, p}); }
 void World::focus(bool f) { input_.push_back({Pending::Focus, {}, f}); }
 
@@ -29,14 +35,17 @@ UiRect* World::pick_ui(Vec2 px) const {
       Canvas* c = n->find<Canvas>();
       if (!c) continue;
       PickCanvas pc{n.get(), c, {}};
-      std::vector<Node*> stack{n.get()};
+      // Each object with the nearest button or toggle above it (below the canvas).
+      std::vector<std::pair<Node*, UiRect*>> stack{{n.get(), nullptr}};
       while (!stack.empty()) {
-        Node* k = stack.back();
+        auto [k, above] = stack.back();
         stack.pop_back();
         if (!k->active_flag()) continue;
-        if (auto* r = k->find<UiRect>())
-          pc.rects.push_back({r, k->find<UiPicture>(), k->find<UiButton>() || k->find<UiSwitch>()});
-        for (auto it = k->children_.rbegin(); it != k->children_.rend(); ++it) stack.push_back(*it);
+        UiRect* r = k->find<UiRect>();
+        bool button = k->find<UiButton>() || k->find<UiSwitch>();
+        if (r) pc.rects.push_back({r, k->find<UiPicture>(), button, above ? above : r});
+        UiRect* below = k != n.get() && button && r ? r : above;
+        for (auto it = k->children_.rbegin(); it != k->children_.rend(); ++it) stack.push_back({*it, below});
       }
       pick_canvases_.push_back(std::move(pc));
     }
@@ -53,12 +62,8 @@ UiRect* World::pick_ui(Vec2 px) const {
       bool takes = it->picture ? it->picture->enabled() : it->button;
       UiRect* r = it->rect;
       if (!r->blocks_taps || !takes || !r->contains(px)) continue;
-      if (it->button) return r;
       // A picture inside a button or toggle is part of it: the press is the nearest one's.
-      for (Node* up = r->node().parent(); up && up != pc->root; up = up->parent())
-        if (up->find<UiButton>() || up->find<UiSwitch>())
-          if (auto* owner = up->find<UiRect>()) return owner;
-      return r;
+      return it->button ? r : it->owner;
     }
   return nullptr;
 }

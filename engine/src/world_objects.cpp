@@ -39,7 +39,9 @@ Camera* World::main_camera() const {
 
 void World::feature_added(Feature& f) {
   features_changed();
-  if (dynamic_cast<Canvas*>(&f)) f.node().canvas_ = true;
+  Node& n = f.node();
+  if (auto* c = dynamic_cast<Canvas*>(&f); c && !n.canvas_) n.canvas_ = c;
+  if (auto* r = dynamic_cast<UiRect*>(&f); r && !n.rect_) n.rect_ = r;
   if (auto* t = dynamic_cast<TrailView*>(&f)) trails_.push_back(t);
   if (auto* b = dynamic_cast<BoxArea*>(&f)) boxes_.push_back(b);
   if (auto* s = dynamic_cast<Script*>(&f)) {

@@ -14,11 +14,9 @@
 #include "eng/handle.hpp"
 #include "eng/random.hpp"
 #include "eng/world.hpp"
+#include "scenes/boards/turn_choices.hpp"
 
 namespace ludo {
-
-class ludomanager;
-class DiceController;
 
 class Autoplay : public eng::Script {
  public:
@@ -44,20 +42,9 @@ class Autoplay : public eng::Script {
   void each_frame() override;
 
  private:
-  // What it looks at on the current board, found once per match manager.
-  void learn(ludomanager& m);
   // Presses and releases at px, one tap, and notes what it tapped.
   void tap_at(eng::Vec2 px, std::string what);
-  struct Known {
-    Colour colour;
-    eng::Ref<eng::Node> piece;
-    eng::Ref<eng::Collider> collider;
-  };
-  eng::Ref<ludomanager> board_;
-  eng::Ref<eng::Node> dice_node_;
-  eng::Ref<DiceController> dice_;
-  eng::Ref<eng::BoxArea> dice_box_;
-  std::vector<Known> pieces_;
+  TurnReader reader_;
   eng::Random rng_;
   bool on_ = false;
   int cooldown_ = 0;  // frames until the last tap has been delivered and answered

@@ -757,14 +757,16 @@ void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
   eng::Node& canvas = *b_.canvas;
   const std::string l = letters(c);
   float tx = lo.x;
+  // The icon gives way in a narrow step, so that "-4" still ends short of the next icon.
+  const float icon = std::clamp(step - 23.f, 10.f, 15.f), mid = lo.y + 11.5f;
   for (ludo::Colour v : design_.colours) {
     if (v == c) continue;
     eng::Ref<eng::UiLabel>* slot = mgr_->tally(c, v);
     if (!slot) continue;
     std::string name = l + letters(v) + "t";
-    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, lo.y + 4}, {tx + 15, lo.y + 19});
+    auto& chip = ui_box(*w_, name + " shape", canvas, {tx, mid - icon * 0.5f}, {tx + icon, mid + icon * 0.5f});
     chip.add<eng::UiPicture>(look(v).shape, look(v).main);
-    auto& tn = ui_box(*w_, name, canvas, {tx + 16, lo.y + 1}, {tx + step, lo.y + 21});
+    auto& tn = ui_box(*w_, name, canvas, {tx + icon + 2, lo.y + 1}, {tx + step, lo.y + 21});
     auto& tl = tn.add<eng::UiLabel>("0", 17.f);
     tl.align = eng::TextAlign::Left;
     tl.set_colour(rgb(0x2b2f36));
@@ -780,7 +782,7 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
     switches = &canvas.add<PanelSwitches>();
     switches->dice = dice_;
   }
-  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + 46, lo.y + 22});
+  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + kAutoWidth, lo.y + 22});
   auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
   pill.corner = 11;
   auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
@@ -874,7 +876,7 @@ void BoardKit::make_panels() {
     const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
     progress_ui(c, {x0, dpx.y - 6}, width);
     tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
-    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - 46.f : dpx.x + 0.4f * ppu, dpx.y - 30});
+    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - kAutoWidth : dpx.x + 0.4f * ppu, dpx.y - 30});
   }
 }
 

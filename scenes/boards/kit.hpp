@@ -128,6 +128,7 @@ class BoardKit {
   void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
   void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
   void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c
+  static constexpr float kAutoWidth = 52;                 // room for "AUTO" clear of the pill's ends
   void look_buttons(eng::Vec2 lo);                        // look switch with `token2`, and the dice's
 
   // Wires the match manager, builds the dice on the opening corner, the player

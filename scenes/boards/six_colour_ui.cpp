@@ -12,7 +12,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // each other colour; in the middle, between the quit button and the look buttons.
   // A step wide enough that a two-character score ("-4") ends short of the next icon; the
   // tally starts just right of Home, so that it ends short of the share button.
-  const float step = 36.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - 140.f;
+  const float step = 38.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - 140.f;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
@@ -37,7 +37,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     const Colour c = kAllColours[i];
     const float x = mid + (float(i) - 2.5f) * 88.f;
     k.progress_ui(c, {x - 30, bottom + 22}, 64.f);
-    k.auto_switch(c, {x - 23, bottom});
+    k.auto_switch(c, {x - kit::BoardKit::kAutoWidth * 0.5f, bottom});
     // One object per colour holds both, so that they show and hide together.
     const std::string l(letter(c));
     auto& holder = w.make(l + " progress", &canvas);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "eng/device.hpp"
+#include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/back_key.hpp"
 #include "frontend/notice.hpp"
@@ -20,11 +22,12 @@ const char* const kTermsText =
     "2. Everything happens on this device. The game sends nothing over the network. Online-style play "
     "only checks that the device has a connection; the other player there is always the computer.\n"
     "\n"
-    "3. The game keeps a few settings on this device: the player count, that you accepted these terms, "
-    "the board backgrounds and the coin total. Settings, then Reset all settings, deletes them.\n"
+    "3. The game keeps a few settings on this device: the player count, that you accepted these terms "
+    "(and so that the advert places may show), the board backgrounds and the last winner of a quick-mode "
+    "or online-style match. Settings, then Reset all settings, deletes them.\n"
     "\n"
-    "4. Share saves a picture of the screen in the game's data folder and hands it to the system's "
-    "share function. Nothing is shared unless you press Share.\n"
+    "4. Share saves a picture of the screen in the game's data folder, and a line on the screen says "
+    "where. The picture goes nowhere else. Nothing is saved unless you press Share.\n"
     "\n"
     "5. The strip at the top of the screen and the full-screen cards between matches are advert "
     "places. In this version they show no adverts from anyone.\n"
@@ -69,9 +72,22 @@ const char* const kHelpText =
     "During a match\n"
     "The back key (Escape) opens the quit dialog: go back to the menu or start the match again.\n"
     "\n"
+    "Keys\n"
+    "Enter or Space rolls when the dice waits for a tap. When pieces can move, a ring marks one: "
+    "Enter takes it, Tab or the arrow keys move the ring, and 1 to 4 take the first to fourth piece. "
+    "Tab and Shift+Tab go round the buttons; Enter or Space presses the marked one. Escape is the "
+    "back key, F11 switches full screen, M turns the sound off and on. On these pages the mouse "
+    "wheel, the arrow keys, Page Up, Page Down, Home and End scroll.\n"
+    "\n"
     "Online-style play\n"
     "A dice match against a computer player at a table of your own: the higher roll scores, the first "
     "to three points wins. It needs a network connection but sends nothing.";
+
+namespace {
+constexpr float kColumnLetters = 70;
+// A run of letters as often as in running English text, for the width of an average letter.
+constexpr const char* kAverageLetters = "the quick brown fox jumps over the lazy dog and then it runs on";
+}  // namespace
 
 std::string configured_address(const char* variable) {
   const char* v = std::getenv(variable);
@@ -106,6 +122,21 @@ void PageView::show() {
 }
 
 void PageView::each_frame() {
+  // The keys and the wheel, as on a desktop page: a row, a window less one row, either end.
+  eng::Keys& keys = world().keys();
+  int window = std::max(1, static_cast<int>(rows.size()) - 1);
+  if (keys.claim(eng::Key::Down)) scroll(1);
+  if (keys.claim(eng::Key::Up)) scroll(-1);
+  if (keys.claim(eng::Key::PageDown)) scroll(window);
+  if (keys.claim(eng::Key::PageUp)) scroll(-window);
+  if (keys.claim(eng::Key::Home)) scroll(-first_);
+  if (keys.claim(eng::Key::End)) scroll(last_first() - first_);
+  // A notch away from the person shows what comes before, three rows a notch.
+  wheel_ += keys.claim_wheel() * kRowsPerNotch;
+  if (int by = static_cast<int>(wheel_); by != 0) {
+    scroll(-by);
+    wheel_ -= static_cast<float>(by);
+  }
   // A press held on the text drags the page: up shows what follows.
   const eng::UiRect* held = world().pressed_ui();
   auto p = world().pointer();
@@ -127,13 +158,20 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
   auto& root = ui::group(parent, name, ui::fill());
   root.add<closes_on_back>();
   auto& sh = ui::shade(root, name + " shade");
-  float top = ui::banner_height(parent.world().screen());
-  auto& card = ui::panel(sh, name + " card", {{0, 0}, {1, 1}, {20, 24}, {-20, -top - 16}}, ui::tone::kPanel, 26);
+  const eng::Vec2 screen = parent.world().screen();
+  float top = ui::banner_height(screen);
+  // The text: a panel that takes the drag, rows over it, the arrows and the thumb beside it.
+  // Its letters keep to 12 pixels or more, and its lines to a readable column of about
+  // 70 letters where the screen is wider than that.
+  const float font = std::max(20.f, 12.f / eng::ui_scale(screen)), row_h = font * 1.4f, side = 22, bar = 52;
+  const float column = kColumnLetters * text_width(kAverageLetters, font) / static_cast<float>(std::strlen(kAverageLetters));
+  const float width = std::min(eng::ui_size(screen).x - 40.f, column + 2 * side + bar + 8 + 28);
+  auto& card = ui::panel(sh, name + " card", {{0.5f, 0}, {0.5f, 1}, {-width * 0.5f, 24}, {width * 0.5f, -top - 16}},
+                         ui::tone::kPanel, 26);
   ui::label(card, name + " title", title, ui::band(24, 48, 20), 34, ui::tone::kAccent, true);
 
-  // The text: a panel that takes the drag, rows over it, the arrows and the thumb beside it.
-  const float font = 20, row_h = 28, side = 22, bar = 52;
-  const float area_top = 86, area_bottom = address.empty() ? 104 : 180;
+  // With an address, a band under the text keeps the line that says when it cannot open.
+  const float area_top = 86, area_bottom = address.empty() ? 104 : 232;
   auto& area = ui::panel(card, name + " text", {{0, 0}, {1, 1}, {side, area_bottom}, {-side - bar - 8, -area_top}},
                          ui::tone::kPanelLight, 14);
   auto& view = area.add<PageView>();
@@ -177,6 +215,7 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
     web.clicked.add([open, address] {
       if (open) open(address);
     });
+    notice(card, ui::at({0.5f, 0.f}, {0, 200}, {card_size.x - 16, 52}), 16);
   }
   auto& close = ui::button(card, name + " close", "Close", ui::at({0.5f, 0.f}, {0, 58}, {420, 60}));
   eng::Ref<eng::Node> r(root);
@@ -187,9 +226,9 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
   return root;
 }
 
-eng::Node& notice(eng::Node& canvas) {
-  auto& n = ui::panel(canvas, "notice", ui::at({0.5f, 0.f}, {0, 190}, {520, 56}), {0.3f, 0.08f, 0.1f, 0.95f}, 16);
-  auto& l = n.add<eng::UiLabel>("", 18.f);
+eng::Node& notice(eng::Node& parent, ui::Rect r, float font) {
+  auto& n = ui::panel(parent, "notice", r, {0.3f, 0.08f, 0.1f, 0.95f}, 16);
+  auto& l = n.add<eng::UiLabel>("", font);
   l.set_colour(ui::tone::kText);
   n.add<notice_line>();
   n.set_active(false);

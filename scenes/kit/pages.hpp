@@ -11,6 +11,7 @@
 #include "eng/handle.hpp"
 #include "eng/node.hpp"
 #include "eng/ui.hpp"
+#include "scenes/kit/ui.hpp"
 
 namespace ludo::pages {
 
@@ -22,7 +23,8 @@ inline constexpr const char* kHelpAddressVar = "LUDO_HELP_ADDRESS";
 // The address the environment variable names, when it is a plain https address; otherwise empty.
 std::string configured_address(const char* variable);
 
-// Shows a window of a page's lines; the arrows and a drag over the text move it.
+// Shows a window of a page's lines; the arrows, a drag over the text, the mouse wheel and
+// the keys (the arrow keys, Page Up, Page Down, Home, End) move it.
 class PageView : public eng::Script {
  public:
   const char* kind() const override { return "page view"; }
@@ -42,16 +44,20 @@ class PageView : public eng::Script {
 
  private:
   void show();
+  static constexpr float kRowsPerNotch = 3;
   int first_ = 0;
+  float wheel_ = 0;  // rows of wheel turn not yet scrolled (a fine wheel turns in fractions)
   std::optional<float> drag_from_;
 };
 
 // A page panel over the whole screen: title, the text, "Open on the web" when `address`
-// is not empty (calling `open` with it), and "Close". Built inactive; the back key closes it.
+// is not empty (calling `open` with it) with the notice line that says when it cannot,
+// and "Close". Built inactive; the back key closes it.
 eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::string& title, const std::string& text,
                       const std::string& address, std::function<void(const std::string&)> open);
 
-// One line at the foot of the screen for what went wrong (built hidden), on `canvas`.
-eng::Node& notice(eng::Node& canvas);
+// One line for what went wrong (built hidden), at `r` in `parent`: a page panel keeps one in
+// a band of its own, so that it covers none of the controls.
+eng::Node& notice(eng::Node& parent, ui::Rect r, float font = 18.f);
 
 }  // namespace ludo::pages

@@ -6,6 +6,7 @@
 #include "eng/ad_card.hpp"
 #include "eng/view.hpp"
 #include "frontend/loading.hpp"
+#include "frontend/text_fit.hpp"
 
 namespace ludo::ui {
 
@@ -100,9 +101,14 @@ eng::Node& dialog(eng::Node& parent, const std::string& name, const std::string&
                   const std::string& message, float card_height) {
   auto& root = group(parent, name, fill());
   auto& sh = shade(root, name + " shade");
+  // The card grows to hold its message whole between the title and the row of buttons.
+  constexpr float kFont = 24, kLine = 30, kTop = 92, kButtons = 30 + 64 + 20;
+  const float lines = static_cast<float>(wrap_lines(message, 460 - 2 * 30 - 12, kFont).size());
+  const float message_h = std::max(110.f, lines * kLine + 8);
+  card_height = std::max(card_height, kTop + message_h + kButtons);
   auto& card = panel(sh, name + " card", at({0.5f, 0.5f}, {0, 20}, {460, card_height}), tone::kPanel, 26);
   label(card, name + " title", title, band(34, 48, 24), 34, tone::kText, true);
-  if (!message.empty()) label(card, name + " message", message, band(92, 110, 30), 24, tone::kMuted);
+  if (!message.empty()) label(card, name + " message", message, band(kTop, message_h, 30), kFont, tone::kMuted);
   root.set_active(false);
   return root;
 }

@@ -182,14 +182,14 @@ void build_menu(eng::World& w) {
               ui::tone::kMuted);
     look.boards.emplace_back(e.code, b.node().find<ui::ButtonLook>());
   }
-  look.chosen = &ui::label(canvas, "chosen board", "", ui::from_top(top + 500, {500, 30}), 20, ui::tone::kAccent);
+  look.chosen = &ui::label(canvas, "chosen board", "", ui::from_top(top + 494, {500, 30}), 20, ui::tone::kAccent);
 
   // Player counts, then both modes: every count code has a button; the chosen board shows its own.
   const char* codes[2][7] = {{"2", "3", "4", "5", "6", "g5", "g6"}, {"22", "33", "44", "55", "66", "g55", "g66"}};
   const char* heads[2] = {"Against the computer (you are blue)", "Pass and play"};
   const eng::Colour faces[2] = {ui::tone::kAccent, ui::tone::kGo};
   for (int m = 0; m < 2; ++m) {
-    float y = top + 548 + m * 118.f;
+    float y = top + 540 + m * 112.f;  // the pass row ends clear of the row of screens below
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m], ui::from_top(y, {500, 30}),
               21, ui::tone::kText, true);
     for (int i = 0; i < 7; ++i) {
@@ -226,7 +226,6 @@ void build_menu(eng::World& w) {
     if (selectlvl* s = ref.get()) s->quitra();
   });
 
-  pages::notice(ui::canvas(w, "menu notices", ui::kNoticeOrder));
   auto& loading = ui::loading_panel(ui::canvas(w, "menu loading", ui::kLoadingOrder));
 
   sl.loadingPanl = &loading;

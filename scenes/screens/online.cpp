@@ -228,7 +228,7 @@ void build_table(eng::World& w) {
   auto& spinner = ui::picture(*f.canvas, "spinner", "dice_5", ui::from_top(f.top + 470, {70, 70}));
   lobby.spinner = &spinner;
   lobby.status = &ui::label(*f.canvas, "table status", "Setting up the table",
-                            ui::from_top(f.top + 540, {460, 34}), 23, ui::tone::kText, true);
+                            ui::from_top(f.top + 540, {500, 34}), 22, ui::tone::kText, true);
   lobby.start = &go_button(f, *f.canvas, "start match", "Start the match", ui::from_top(f.top + 640, {320, 76}),
                            scene::kOnline, ui::style(ui::tone::kGo, ui::tone::kText, 30));
 }
@@ -267,7 +267,11 @@ void build_online_match(eng::World& w) {
   // The result, shown when the match is over: the cup, who won, the final score, the ways on.
   auto& result = ui::group(*f.canvas, "result panel", ui::fill());
   match.result_panel = &result;
-  auto& card = ui::panel(result, "result card", ui::from_top(f.top + 340, {460, 400}), ui::tone::kPanel, 26);
+  // The coin reward lies between the score and the buttons: it flies up into the cup over texts
+  // only, never across a control.
+  constexpr float kCardTop = 145, kCardH = 450, kRewardY = 267;
+  auto& card = ui::panel(result, "result card", ui::from_top(f.top + kCardTop + kCardH * 0.5f, {460, kCardH}),
+                         ui::tone::kPanel, 26);
   auto& cup = ui::picture(card, "result cup", "cup", ui::at({0.5f, 1.f}, {0, -80}, {110, 110}));
   auto& txt = ui::label(card, "result text", "Match over", ui::band(140, 56, 20), 44, ui::tone::kText, true);
   match.result = &txt;
@@ -288,9 +292,9 @@ void build_online_match(eng::World& w) {
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   on_click(home, ow, [](onwinr& o) { o.homera(); });
 
-  // The coin reward: eight coins in a row under the card that then fly into the cup. Coins
+  // The coin reward: eight coins in a row on the card that then fly into the cup. Coins
   // won are not counted anywhere, so they go to the cup, not to the coin total.
-  auto& reward = ui::group(result, "coin reward", ui::from_top(f.top + 600, {320, 40}));
+  auto& reward = ui::group(result, "coin reward", ui::from_top(f.top + kCardTop + kRewardY, {320, 40}));
   for (int k = 0; k < showcoin::kCoins; ++k) {
     auto& c = ui::picture(reward, "coin " + std::to_string(k + 1), "coin",
                           ui::at({0.5f, 0.5f}, {(k - 3.5f) * 38.f, 0}, {34, 34}));

@@ -1,4 +1,7 @@
 // The seat of the last quick-mode win; again, or home.
+#include <string>
+
+#include "common/types.hpp"
 #include "frontend/seat_winner.hpp"
 #include "scenes/screens/frame.hpp"
 #include "scenes/screens/screens.hpp"
@@ -11,8 +14,16 @@ void build_seat_winner(eng::World& w) {
   ui::picture(card, "seat cup", "cup", ui::at({0.5f, 1.f}, {0, -70}, {96, 96}));
   ui::label(card, "seat caption", "Winning seat", ui::band(130, 36, 20), 26, ui::tone::kMuted, true);
   auto& seat = ui::label(card, "seat number", "\xE2\x80\x93", ui::band(170, 130, 20), 120, ui::tone::kText, true);
-  ui::label(card, "seat key", "1 blue  \xC2\xB7  2 red  \xC2\xB7  3 green  \xC2\xB7  4 yellow", ui::band(312, 40, 20), 19,
-            ui::tone::kMuted);
+  // The seats at the stored count (four when none is stored), with their colours.
+  const int players = w.settings().get(key::kPlayers);
+  std::string seats;
+  const int seat_count = players >= 2 && players <= 6 ? players : 4;
+  for (int k = 1; k <= seat_count; ++k) {
+    // Five or six seats take two lines of three.
+    if (k > 1) seats += seat_count > 4 && k == 4 ? "\n" : "  \xC2\xB7  ";
+    seats += std::to_string(k) + " " + std::string(colour_name(*from_code(k)));
+  }
+  ui::label(card, "seat key", seats, ui::band(306, 52, 20), 19, ui::tone::kMuted);
   ui::label(*f.canvas, "seat note", "A quick win is recorded when quick mode is on; the menu clears it.",
             ui::from_top(f.top + 558, {440, 56}), 18, ui::tone::kMuted);
   auto& none = ui::label(card, "seat none", "No quick win recorded", ui::band(190, 90, 30), 30, ui::tone::kText, true);

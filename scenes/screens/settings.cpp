@@ -43,10 +43,10 @@ class StoredChoices : public eng::Script {
 
 void row(eng::Node& card, const std::string& name, const std::string& title, float y,
          eng::Ref<eng::UiLabel>& value) {
-  // The title on the card's left half, the value on its right half.
-  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {125, -y}, {210, 34}), 22, ui::tone::kMuted)
+  // The title at the card's left, the value in the wider rest ("against the computer" on one line).
+  ui::label(card, name + " title", title, ui::at({0.f, 1.f}, {95, -y}, {150, 34}), 22, ui::tone::kMuted)
       .align = eng::TextAlign::Left;
-  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-125, -y}, {210, 34}), 22, ui::tone::kText,
+  auto& v = ui::label(card, name + " value", "", ui::at({1.f, 1.f}, {-165, -y}, {290, 34}), 22, ui::tone::kText,
                       true);
   v.align = eng::TextAlign::Right;
   value = &v;
@@ -57,13 +57,13 @@ void row(eng::Node& card, const std::string& name, const std::string& title, flo
 void build_settings(eng::World& w) {
   Frame f = frame(w, "Settings", "Your choices, and what this device keeps");
   coin_total(f);
-  auto& card = ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 222, {460, 168}), ui::tone::kPanel, 26);
+  auto& card = ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 222, {480, 168}), ui::tone::kPanel, 26);
   ui::label(card, "stored heading", "Kept on this device", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
       .align = eng::TextAlign::Left;
   auto& choices = card.add<StoredChoices>();
   row(card, "players", "Player count", 74, choices.players);
   row(card, "terms", "Terms", 124, choices.terms_state);
-  auto& run = ui::panel(*f.canvas, "session card", ui::from_top(f.top + 396, {460, 160}), ui::tone::kPanel, 26);
+  auto& run = ui::panel(*f.canvas, "session card", ui::from_top(f.top + 396, {480, 160}), ui::tone::kPanel, 26);
   ui::label(run, "session heading", "Until you quit the game", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
       .align = eng::TextAlign::Left;
   row(run, "board", "Board", 72, choices.board);
@@ -97,8 +97,9 @@ void build_settings(eng::World& w) {
   choices.note->node().set_active(false);
 
   auto& confirm = ui::dialog(*f.overlay, "reset dialog", "Reset everything?",
-                             "Everything this device keeps is cleared: player count, terms acceptance, board "
-                             "backgrounds and coins. The board and the mode stay until you quit.", 360);
+                             "This deletes what the device keeps: the player count, the terms acceptance, the "
+                             "board backgrounds and the last winner. The board and the mode stay until you quit.",
+                             360);
   confirm.add<closes_on_back>();
   eng::Ref<eng::Node> dlg(confirm);
   reset.clicked.add([dlg] {

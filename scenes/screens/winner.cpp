@@ -1,5 +1,6 @@
 // The winner screen: the cup over turning rays, the first place, the
 // finishing order, the capture table, replay and home.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,35 +28,36 @@ class Standings : public eng::Script {
   void started() override {
     admob* a = admob::adinstance.get();
     if (!a) return;
-    const auto& owin = a->owin;
+    const auto winner = a->match_winner();
     if (name) {
-      auto c = owin.empty() ? std::nullopt : from_code(owin[0]);
-      std::string who = c ? std::string(colour_name(*c)) : std::string();
+      std::string who = winner ? std::string(colour_name(*winner)) : std::string();
       if (!who.empty()) who[0] = static_cast<char>(who[0] - 'a' + 'A');
-      name->set_text(c ? who + " wins!" : "Well played!");
-      if (c) name->set_colour(ui::look(*c).screen);
+      name->set_text(winner ? who + " wins!" : "Well played!");
+      if (winner) name->set_colour(ui::look(*winner).screen);
     }
-    // The places left shown stand centred in their row.
-    int shown = 0;
-    for (auto& s : slots) shown += s && s->active_flag();
-    for (int k = 0, i = 0; k < kSlots; ++k) {
+    // One place per ranked colour; with no match, blank places for the colours of the table.
+    const std::vector<Colour> order = a->standings();
+    const std::size_t colours = a->played.empty() ? kAllColours.size() : a->played.size();
+    const int shown = static_cast<int>(std::min<std::size_t>(order.empty() ? colours : order.size(), kSlots));
+    for (int k = 0; k < kSlots; ++k) {
       eng::Node* s = slots[k].get();
-      if (!s || !s->active_flag()) continue;
+      if (!s) continue;
+      s->set_active(k < shown);
+      // The places left shown stand centred in their row.
       if (auto* r = s->find<eng::UiRect>()) {
-        float dx = (static_cast<float>(i++) - (shown - 1) * 0.5f) * kSlotStep;
+        float dx = (static_cast<float>(k) - (shown - 1) * 0.5f) * kSlotStep;
         float cx = (r->lower_left_offset().x + r->upper_right_offset().x) * 0.5f;
         r->set_lower_left_offset(r->lower_left_offset() + eng::Vec2{dx - cx, 0});
         r->set_upper_right_offset(r->upper_right_offset() + eng::Vec2{dx - cx, 0});
       }
-    }
-    for (int k = 0; k < kSlots; ++k) {
-      eng::Node* s = slots[k].get();
-      if (!s || k >= static_cast<int>(owin.size())) continue;
-      if (auto c = from_code(owin[k])) {
-        if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::look(*c).screen);
-        if (s->child_count() > 1)
-          if (auto* l = s->child(1)->find<eng::UiLabel>()) l->set_text(std::string(colour_name(*c)));
-      }
+      if (k >= static_cast<int>(order.size())) continue;
+      Colour c = order[static_cast<std::size_t>(k)];
+      if (auto* pic = s->find<eng::UiPicture>()) pic->set_colour(ui::look(c).screen);
+      // Dark text on the colour; a blank place keeps light text on the slate.
+      for (int i = 0; i < s->child_count(); ++i)
+        if (auto* l = s->child(i)->find<eng::UiLabel>()) l->set_colour(ui::tone::kDarkText);
+      if (s->child_count() > 1)
+        if (auto* l = s->child(1)->find<eng::UiLabel>()) l->set_text(std::string(colour_name(c)));
     }
   }
 };
@@ -106,20 +108,16 @@ void build_winner(eng::World& w) {
   anchor.add<winTxtPos>().txt = &name;
   standings.name = &name;
 
-  // Finishing order: the places past the number of finished colours are hidden.
+  // Finishing order: the standings decide which places show, so the count lists stay empty.
   ui::label(canvas, "order heading", "Finishing order", ui::from_top(top + 340, {480, 28}), 20, ui::tone::kMuted,
             true);
-  winr::NodeList* lists[] = {&wr.if1, &wr.if2, &wr.if3, &wr.if4};
   for (int k = 0; k < kSlots; ++k) {
     auto& slot = ui::panel(canvas, std::string("place ") + kPlace[k],
                            ui::from_top(top + 392, {88, 58}, (k - 2) * kSlotStep), ui::tone::kPanelLight, 14);
     ui::label(slot, std::string("place ") + kPlace[k] + " number", kPlace[k], ui::band(5, 26), 21,
-              ui::tone::kDarkText, true);
-    ui::label(slot, std::string("place ") + kPlace[k] + " colour", "", ui::band(31, 20), 15, ui::tone::kDarkText);
+              ui::tone::kText, true);
+    ui::label(slot, std::string("place ") + kPlace[k] + " colour", "", ui::band(31, 20), 15, ui::tone::kText);
     standings.slots[k] = &slot;
-    // Place k+1 is hidden when fewer than k+1 colours finished.
-    for (int n = 1; n <= 4; ++n)
-      if (k >= n) lists[n - 1]->push_back(&slot);
   }
 
   // Captures: the row colour took that many pieces of the column colour, net; a row and a

@@ -23,6 +23,7 @@
 
 #include "app/program.hpp"
 #include "eng/file_settings.hpp"
+#include "engine/file_writes.hpp"
 #include "engine/settings_fill.hpp"
 
 namespace {
@@ -68,6 +69,33 @@ TEST(ProgramSettings, LargeFileReadsBackWhole) {
   EXPECT_EQ(settings_lines(r.err), "");
   EXPECT_TRUE(bad_copies(d).empty());
   EXPECT_EQ(lines_in(fs::path(d) / "settings.txt"), big.size() + 2);  // the header, every entry and plyr
+}
+
+// A run's own settings are one write and a match start at most one more: the winner entries
+// the blue pieces clear go in together, and the pieces after the first leave the file as it is.
+// The same run again changes nothing and writes nothing.
+TEST(ProgramSettings, ARunsSettingsAndAMatchStartWriteOnceEach) {
+  const std::pair<const char*, int> boards[] = {{"ludo", 1}, {"ludon", 2}, {"ludogol", 2}, {"snk", 2}};
+  std::string sets;
+  for (int i = 0; i < 50; ++i) sets += " --set k" + std::to_string(i) + "=" + std::to_string(i);
+  for (auto [scene, writes] : boards) {
+    SCOPED_TRACE(scene);
+    std::string d = data_dir();
+    file_writes::Watch watch(d, "settings.txt");
+    ASSERT_TRUE(watch.ok());
+    const std::string args = "--headless --frames 10 --seed 1 --players 4 --scene " + std::string(scene) + sets +
+                             " --data-dir '" + d + "'";
+    Ran r = run_program(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(watch.replacements(), writes);
+    const auto kept = FileSettings(d, [](std::string_view) {}).all();
+    EXPECT_EQ(kept.size(), writes == 2 ? 54u : 51u);
+    EXPECT_EQ(kept.at("k49"), 49);
+    EXPECT_EQ(kept.at("plyr"), 4);
+    r = run_program(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(watch.replacements(), 0);
+  }
 }
 
 // Over the limit: the message names it and says how many entries were kept; the

@@ -29,6 +29,7 @@ std::string describe(const Command& c) {
     case Op::Click: s << "click [" << c.name << "]"; break;
     case Op::Tap: s << "tap [" << c.name << "]"; break;
     case Op::KeyBack: s << "key back"; break;
+    case Op::Key: s << "key #" << c.key; break;
     case Op::Autoplay: s << "autoplay " << (c.on ? "on" : "off"); break;
     case Op::Screenshot: s << "screenshot [" << c.name << "]"; break;
     case Op::ExpectText: s << "expect-text [" << c.name << "] [" << c.text << "]"; break;
@@ -46,6 +47,13 @@ TEST(AppScript, ParsesEveryCommand) {
       {"click \"Button (2)\"", "click [Button (2)]"},
       {"tap dice", "tap [dice]"},
       {"key back", "key back"},
+      {"key tab", "key #0"},
+      {"key shift-tab", "key #1"},
+      {"key enter", "key #6"},
+      {"key page-down", "key #9"},
+      {"key 1", "key #12"},
+      {"key 4", "key #15"},
+      {"key m", "key #21"},
       {"autoplay on", "autoplay on"},
       {"autoplay off", "autoplay off"},
       {"screenshot board.png", "screenshot [board.png]"},
@@ -84,7 +92,7 @@ TEST(AppScript, MalformedLinesNameFileAndLine) {
       {"tap", "s.txt:1: tap needs an object name"},
       {"wait-scene", "s.txt:1: wait-scene needs a scene name"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},
-      {"key home", "s.txt:1: key takes back"},
+      {"key escape", "s.txt:1: key takes back"},
       {"key", "s.txt:1: key takes back"},
       {"autoplay yes", "s.txt:1: autoplay takes on or off"},
       {"expect-text", "s.txt:1: expect-text needs an object name and a text"},
@@ -170,8 +178,8 @@ TEST(AppScript, MessagesShowAShortPrintableExcerpt) {
       {"jump\x01\x7f", "s.txt:1: unknown command \"jump\\x01\\x7F\""},
       {std::string("a\0b 1", 5), "s.txt:1: the line holds a NUL byte: \"a\\x00b 1\""},
       {"\xff\xfe\x80", "s.txt:1: the line is not valid UTF-8: \"\\xFF\\xFE\\x80\""},
-      {"key caf\xc3\xa9", "s.txt:1: key takes back, not \"caf\xc3\xa9\""},
-      {"key \xe2\x80\x8b" "back", "s.txt:1: key takes back, not \"\\u200Bback\""},
+      {"key caf\xc3\xa9", "s.txt:1: key takes back, tab, shift-tab, left, right, up, down, enter, space, page-up, page-down, home, end, 1 to 9 or m, not \"caf\xc3\xa9\""},
+      {"key \xe2\x80\x8b" "back", "s.txt:1: key takes back, tab, shift-tab, left, right, up, down, enter, space, page-up, page-down, home, end, 1 to 9 or m, not \"\\u200Bback\""},
       {std::string(1000000, 'x'), "s.txt:1: unknown command \"" + std::string(80, 'x') + "...\""},
       {"wait 1\n\xEF\xBB\xBFwait 1", "s.txt:2: unknown command \"\\uFEFFwait\""},
   };

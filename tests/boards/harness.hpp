@@ -1,5 +1,7 @@
 #pragma once
 // A whole game world opened on one board scene, headless, as the program opens it.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,10 @@ struct Game {
     ludo::register_scenes(world, hooks);
     world.random().reseed(seed);
   }
+  // A match that caught an error in a script fails, whatever else it checked.
+  ~Game() { EXPECT_EQ(world.error_count(), 0u) << (world.errors().empty() ? std::string() : world.errors().front()); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
   // Opens a board directly; the first frame makes the persistent state and loads the board again.
   void open(const std::string& scene, int players, bool vs = false) {
     world.settings().set(ludo::key::kPlayers, players);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "eng/file_settings.hpp"
+#include "engine/file_writes.hpp"
 #include "engine/settings_fill.hpp"
 
 namespace fs = std::filesystem;
@@ -397,6 +399,56 @@ TEST(FileSettings, SavingReplacesTheFileInsteadOfRewritingIt) {
   EXPECT_EQ(read_bytes(dir.file()), "ludo-settings 1\nterms=1\n");
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"settings.txt"});
   EXPECT_TRUE(rep.lines.empty());
+}
+
+// A change writes the file only when it changes the file's text, and a batch of changes
+// writes it once; what the file then holds is what memory holds.
+TEST(FileSettings, WritesOnlyWhatChangesTheFileAndABatchOnce) {
+  TempDir dir;
+  Reports rep;
+  FileSettings s(dir.path, rep.sink());
+  file_writes::Watch watch(dir.path, "settings.txt");
+  ASSERT_TRUE(watch.ok());
+  std::vector<std::string> keys;
+  for (int i = 0; i < 200; ++i) keys.push_back("k" + std::to_string(i));
+  std::vector<eng::Settings::Entry> batch;
+  for (int i = 0; i < 200; ++i) batch.emplace_back(keys[static_cast<std::size_t>(i)], i);
+  const std::vector<eng::Settings::Entry> same_key{{"plyr", 2}, {"plyr", 5}};
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int writes;
+  };
+  const Step steps[] = {
+      {"a batch of 200", [&] { s.set_all(batch); }, 1},
+      {"the same batch", [&] { s.set_all(batch); }, 0},
+      {"one value as it is", [&] { s.set("k7", 7); }, 0},
+      {"one value changed", [&] { s.set("k7", 8); }, 1},
+      {"a batch setting one key twice", [&] { s.set_all(same_key); }, 1},
+      {"the last of them again", [&] { s.set("plyr", 5); }, 0},
+      {"an empty batch", [&] { s.set_all({}); }, 0},
+      {"everything deleted", [&] { s.delete_all(); }, 1},
+      {"everything deleted again", [&] { s.delete_all(); }, 0},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    EXPECT_EQ(watch.replacements(), st.writes);
+    FileSettings again(dir.path, Reports().sink());
+    EXPECT_EQ(again.all(), s.all());
+  }
+  EXPECT_EQ(s.get("plyr"), 0);
+  EXPECT_TRUE(rep.lines.empty());
+}
+
+// A value another run wrote meanwhile is no reason to skip: the file takes this store's value.
+TEST(FileSettings, AnUnchangedValueStillWinsOverAnotherRunsWrite) {
+  TempDir dir;
+  FileSettings a(dir.path, Reports().sink()), b(dir.path, Reports().sink());
+  a.set("plyr", 3);
+  b.set("plyr", 4);
+  a.set("plyr", 3);
+  EXPECT_EQ(FileSettings(dir.path, Reports().sink()).get("plyr"), 3);
 }
 
 TEST(FileSettings, WriteFailureKeepsValuesAndReportsOnce) {

@@ -114,3 +114,31 @@ TEST(EnginePickChanges, TapsReachCollidersMadeOrFreedSinceTheLastPress) {
   rig.frame();
   EXPECT_EQ(tap(), (Journal{"back:tap", "back:tap-over"}));
 }
+
+// A picture inside a button hands its press to the nearest button above it as the tree is now:
+// moved under another button, under a group that becomes one, or out of every button.
+TEST(EnginePickChanges, APictureInAButtonFollowsItsButtonsAsTheyChange) {
+  Screen s;
+  auto& first = s.rect("first", s.low);
+  first.add<eng::UiButton>();
+  auto& second = s.rect("second", s.low);
+  second.add<eng::UiSwitch>();
+  auto& group = s.rect("group", second);
+  // Only the icon's picture takes presses; the others let them through.
+  for (eng::Node* n : {&first, &second, &group}) n->find<eng::UiPicture>()->set_enabled(false);
+  auto& icon = s.rect("icon", group);
+  EXPECT_EQ(s.at_centre(), "second");
+  icon.set_parent(&first);
+  EXPECT_EQ(s.at_centre(), "first");
+  icon.set_parent(&group);
+  EXPECT_EQ(s.at_centre(), "second");
+  group.add<eng::UiButton>();
+  EXPECT_EQ(s.at_centre(), "group") << "the nearest button";
+  icon.set_parent(&s.low);
+  EXPECT_EQ(s.at_centre(), "icon") << "a picture of no button";
+  icon.set_parent(&second);
+  EXPECT_EQ(s.at_centre(), "second");
+  second.destroy();
+  s.frame();
+  EXPECT_EQ(s.at_centre(), "") << "the icon went with it";
+}

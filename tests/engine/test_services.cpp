@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -171,12 +172,18 @@ TEST(EngineServices, SynthesisedClipsHaveTheirLengthAndStayInRange) {
   using eng::synth::Wave;
   auto chime = eng::synth::make("myturn", {Part{Wave::Sine, 660, 660, 0.2f}, Part{Wave::Triangle, 880, 990, 0.3f},
                                            Part{Wave::Noise, 0, 0, 0.1f, 0.9f, 0.f, 0.f, 0.05f}});
-  EXPECT_NEAR(chime->seconds(), 0.5f, 1e-3f);
+  EXPECT_NEAR(chime->seconds(), 0.5f, 1e-3f);  // known before the samples are made
   EXPECT_EQ(chime->name, "myturn");
+  const std::vector<float>& pcm = chime->pcm();
+  EXPECT_EQ(pcm.size(), static_cast<std::size_t>(std::ceil(0.5f * 22050)));
+  EXPECT_NEAR(chime->seconds(), 0.5f, 1e-3f);
   float peak = 0;
-  for (float s : chime->samples) peak = std::max(peak, std::abs(s));
+  for (float s : pcm) peak = std::max(peak, std::abs(s));
   EXPECT_GT(peak, 0.1f);
   EXPECT_LE(peak, 1.f);
+  auto again = eng::synth::make("myturn", {Part{Wave::Sine, 660, 660, 0.2f}, Part{Wave::Triangle, 880, 990, 0.3f},
+                                           Part{Wave::Noise, 0, 0, 0.1f, 0.9f, 0.f, 0.f, 0.05f}});
+  EXPECT_EQ(again->pcm(), pcm) << "the same samples whenever they are made";
   EXPECT_EQ(eng::synth::make("x", {})->seconds(), 0.f);
 }
 

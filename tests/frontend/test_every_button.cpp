@@ -63,13 +63,17 @@ struct Opened {
   }
 };
 
+std::vector<std::string> all_scenes() {
+  eng::HeadlessBackend backend;
+  eng::World w{backend};
+  ludo::GameHooks hooks;
+  ludo::register_scenes(w, hooks);
+  return w.scene_names();
+}
+
 TEST(EveryButton, APressOnTheMiddleOfEachButtonAndToggleIsItsOwn) {
-  eng::HeadlessBackend probe_backend;
-  eng::World probe{probe_backend};
-  ludo::GameHooks probe_hooks;
-  ludo::register_scenes(probe, probe_hooks);
   int checked = 0;
-  for (const std::string& scene : probe.scene_names()) {
+  for (const std::string& scene : all_scenes()) {
     for (int players : is_board(scene) ? std::vector<int>{2, 5} : std::vector<int>{4}) {
       SCOPED_TRACE(scene + " at " + std::to_string(players));
       Opened o(scene, players);
@@ -98,6 +102,35 @@ TEST(EveryButton, APressOnTheMiddleOfEachButtonAndToggleIsItsOwn) {
     }
   }
   EXPECT_GT(checked, 200);  // every scene's, open and closed
+}
+
+// Every button and toggle a press reaches, in every dialog and panel it sits in, is
+// reached with Tab too (and only what a press reaches is).
+TEST(EveryButton, EachOneAPressReachesIsReachedWithTab) {
+  int reached = 0;
+  for (const std::string& scene : all_scenes()) {
+    SCOPED_TRACE(scene);
+    Opened o(scene, 4);
+    ASSERT_EQ(o.w.scene_name(), scene);
+    std::vector<eng::Node*> buttons;
+    for (eng::Node* r : o.w.roots()) collect(r, buttons);
+    for (eng::Node* b : buttons) {
+      ShownFor shown(b);
+      o.w.run_frame(1.0 / 60, 0);
+      std::vector<eng::Node*> ring = o.w.focus_order();
+      for (eng::Node* n : ring) EXPECT_TRUE(o.w.can_press(*n)) << n->name();
+      if (!o.w.can_press(*b)) continue;  // covered by another panel, or switched off for now
+      bool found = false;
+      for (std::size_t k = 0; k <= ring.size() && !found; ++k) {
+        o.w.key(eng::Key::Tab);
+        o.w.run_frame(1.0 / 60, 0);
+        found = o.w.focused() == b;
+      }
+      EXPECT_TRUE(found) << b->name() << " in a ring of " << ring.size();
+      reached += found;
+    }
+  }
+  EXPECT_GT(reached, 150);  // every scene's, in closed dialogs and panels too
 }
 
 // The two look switches on a board answer a press on their icons: the pieces change look.

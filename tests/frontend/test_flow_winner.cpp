@@ -1,6 +1,8 @@
 // The winner screen: first finisher, hidden places, kill table, replay, home, back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "frontend/winner.hpp"
@@ -50,6 +52,67 @@ TEST(WinnerScreen, FirstFinisherAndThePlacesByCount) {
     EXPECT_EQ(s.wincup->colour(), s.winner_colour(r.first));
     EXPECT_EQ(w.places_shown(), r.shown) << r.owin.size();
     EXPECT_TRUE(w.node("winner-text").is_active());
+  }
+}
+
+// WCAG contrast of two opaque colours.
+double contrast(eng::Colour a, eng::Colour b) {
+  auto lum = [](eng::Colour c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+  };
+  double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A quick-mode win names its colour first, whatever the finishing list holds; with no
+// match the places stand blank, one a colour of the table, and read on their slate
+// (at least the 3:1 contrast of large text).
+TEST(WinnerScreen, TheQuickWinnerLeadsAndThePlacesRead) {
+  struct Row {
+    std::vector<std::uint8_t> owin;
+    std::uint8_t qwin;
+    std::vector<Colour> played;
+    const char* name;
+    std::vector<const char*> places;  // the colour names shown, or "" for a blank place
+  };
+  using C = Colour;
+  const std::vector<C> four{C::Blue, C::Red, C::Green, C::Yellow};
+  const Row rows[] = {
+      {{3}, 1, four, "Blue wins!", {"blue", "green"}},
+      {{}, 2, four, "Red wins!", {"red"}},
+      {{5, 2}, 5, {C::Blue, C::Red, C::Green, C::Yellow, C::Orange}, "Orange wins!", {"orange", "red"}},
+      {{}, 0, four, "Well played!", {"", "", "", ""}},
+      {{}, 0, {}, "Well played!", {"", "", "", "", ""}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name + std::string(" after ") + std::to_string(r.owin.size()));
+    Flow w;
+    w.world.open_scene("boot");
+    w.frame();
+    w.state().owin = r.owin;
+    w.state().qwin = r.qwin;
+    w.state().played = r.played;
+    w.world.request_scene("ludowin");
+    w.frame();
+    w.frame();
+    EXPECT_EQ(w.text("winner-name"), r.name);
+    if (auto c = ludo::from_code(r.qwin)) {
+      EXPECT_EQ(w.node("winner screen").find<ludo::winr>()->wincup->colour(),
+                w.node("winner screen").find<ludo::winr>()->winner_colour(*c));
+    }
+    const char* slots[] = {"place 1st", "place 2nd", "place 3rd", "place 4th", "place 5th"};
+    for (std::size_t k = 0; k < 5; ++k) {
+      eng::Node& slot = w.node(slots[k]);
+      ASSERT_EQ(slot.active_flag(), k < r.places.size()) << slots[k];
+      if (!slot.active_flag()) continue;
+      EXPECT_EQ(w.text(std::string(slots[k]) + " colour"), r.places[k]);
+      eng::Colour face = slot.find<eng::UiPicture>()->colour();
+      for (const char* part : {" number", " colour"}) {
+        EXPECT_GE(contrast(w.node(slots[k] + std::string(part)).find<eng::UiLabel>()->colour(), face), 3.0)
+            << slots[k] << part;
+      }
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "common/types.hpp"
@@ -55,6 +57,57 @@ void accept_terms(Game& g) {
 void no_errors(Game& g) {
   EXPECT_TRUE(g.w.errors().empty()) << g.w.errors().front();
   for (const auto& line : g.w.log().lines()) EXPECT_EQ(line.find("loading:"), std::string::npos) << line;
+}
+
+// Every interface element that moves across the screen, frame by frame while the result shows
+// and its coins fly, meets no button or toggle.
+TEST(OtherWalk, NothingFliesOverAControl) {
+  Game g;
+  accept_terms(g);
+  g.w.request_scene(ludo::scene::kOnline);
+  ASSERT_TRUE(g.reach(ludo::scene::kOnline));
+  for (int k = 0; k < 60 && !g.shown("result panel"); ++k) {
+    if (g.shown("roll") && g.node("roll")->find<eng::UiButton>()->interactable) g.click("roll");
+    g.seconds(0.3);
+  }
+  ASSERT_TRUE(g.shown("result panel"));
+  auto nodes = [&] {
+    std::vector<eng::Node*> out, stack = g.w.roots();
+    while (!stack.empty()) {
+      eng::Node* n = stack.back();
+      stack.pop_back();
+      if (!n->is_active()) continue;
+      out.push_back(n);
+      for (eng::Node* c : n->children()) stack.push_back(c);
+    }
+    return out;
+  };
+  std::map<const eng::Node*, eng::Vec2> was;
+  int moved = 0;
+  for (int f = 0; f < 4 * 60; ++f) {
+    g.frame();
+    std::vector<const eng::UiRect*> controls;
+    for (eng::Node* n : nodes())
+      if ((n->find<eng::UiButton>() || n->find<eng::UiSwitch>()) && n->find<eng::UiRect>())
+        controls.push_back(n->find<eng::UiRect>());
+    for (eng::Node* n : nodes()) {
+      auto* r = n->find<eng::UiRect>();
+      auto* pic = n->find<eng::UiPicture>();
+      if (!r || !pic || !pic->enabled() || n->find<eng::UiButton>()) continue;
+      eng::Vec2 lo = r->screen_min();
+      auto it = was.find(n);
+      bool moving = it != was.end() && glm::distance(it->second, lo) > 0.5f;
+      was[n] = lo;
+      if (!moving) continue;
+      ++moved;
+      for (const eng::UiRect* c : controls) {
+        bool meet = std::min(r->screen_max().x, c->screen_max().x) > std::max(lo.x, c->screen_min().x) &&
+                    std::min(r->screen_max().y, c->screen_max().y) > std::max(lo.y, c->screen_min().y);
+        EXPECT_FALSE(meet) << n->name() << " flies over " << c->node().name() << " in frame " << f;
+      }
+    }
+  }
+  EXPECT_GT(moved, 0) << "the coins flew";
 }
 
 TEST(OtherWalk, OnlineStylePlayAndBack) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "eng/ad_card.hpp"
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
+#include "frontend/text_fit.hpp"
 #include "scenes/catalogue.hpp"
 #include "turn/admob.hpp"
+#include "turn/ludomanager.hpp"
 
 namespace {
 
@@ -100,16 +104,34 @@ std::vector<std::vector<Element>> layers(eng::World& w) {
   return out;
 }
 
+// The least room between two controls, in interface units.
+constexpr float kControlGap = 6;
+
+bool control(const eng::Node& n) { return n.find<eng::UiButton>() || n.find<eng::UiSwitch>(); }
+
+// The gap between two boxes along the axis where they lie apart (negative when they overlap).
+float gap(Vec2 alo, Vec2 ahi, Vec2 blo, Vec2 bhi) {
+  return std::max(std::max(blo.x - ahi.x, alo.x - bhi.x), std::max(blo.y - ahi.y, alo.y - bhi.y));
+}
+
 struct Case {
   const char* scene;
   Vec2 screen;
-  bool terms = true;  // the terms accepted on an earlier run
+  bool terms = true;       // the terms accepted on an earlier run
+  const char* press = "";  // a button pressed before the look (a dialog it opens)
+  bool widest = false;     // every kill tally score at its widest, "-4"
+  const char* via = "";    // a board played first, against the computer
+  int players = 4;         // the stored player count
 };
 
 std::string case_name(const Case& c) {
   std::string s = std::string(c.scene) + "_" + std::to_string(static_cast<int>(c.screen.x)) + "x" +
                   std::to_string(static_cast<int>(c.screen.y));
   if (!c.terms) s += "_terms";
+  if (*c.press) s += std::string("_") + c.press;
+  if (c.widest) s += "_widest";
+  if (*c.via) s += std::string("_after_") + c.via;
+  if (c.players != 4) s += "_" + std::to_string(c.players) + "_players";
   for (char& ch : s)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return s;
@@ -119,22 +141,53 @@ void PrintTo(const Case& c, std::ostream* os) { *os << case_name(c); }
 
 class ScreenLayout : public ::testing::TestWithParam<Case> {};
 
+// The scene of a case opened as the game opens it, with its first second and a half run.
+struct Opened {
+  eng::HeadlessBackend backend;
+  std::unique_ptr<eng::World> world;
+  ludo::GameHooks hooks;
+  explicit Opened(const Case& c) {
+    backend.screen = c.screen;
+    world = std::make_unique<eng::World>(backend);
+    eng::World& w = *world;
+    ludo::register_scenes(w, hooks);
+    w.random().reseed(1);
+    w.ads().load_seconds = 0.2f;
+    w.settings().set(ludo::key::kPlayers, c.players);
+    if (c.terms) w.settings().set(ludo::key::kTerms, 1);
+    // The opening scene makes the persistent state and asks for the banner.
+    w.open_scene(ludo::opening_scene());
+    w.run_frame(1.0 / 60, 0);
+    if (*c.via) {
+      w.request_scene(c.via);
+      for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+      if (hooks.set_mode) hooks.set_mode(true);
+    }
+    if (std::string(c.scene) != ludo::opening_scene()) w.request_scene(c.scene);
+    for (int i = 0; i < 90; ++i) w.run_frame(1.0 / 60, -1);
+    if (c.widest)
+      if (ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get())
+        for (ludo::Colour x : ludo::kAllColours)
+          for (ludo::Colour y : ludo::kAllColours)
+            if (auto* slot = m->tally(x, y); slot && *slot) (*slot)->set_text("-4");
+    if (!*c.press) return;
+    eng::Node* b = w.find(c.press);
+    EXPECT_NE(b, nullptr) << c.press;
+    if (!b) return;
+    auto p = w.screen_point_of(*b);
+    EXPECT_TRUE(p) << c.press;
+    if (!p) return;
+    w.press(*p);
+    w.run_frame(1.0 / 60, -1);
+    w.release(*p);
+    for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+  }
+};
+
 TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
   const Case c = GetParam();
-  eng::HeadlessBackend backend;
-  backend.screen = c.screen;
-  eng::World w{backend};
-  ludo::GameHooks hooks;
-  ludo::register_scenes(w, hooks);
-  w.random().reseed(1);
-  w.ads().load_seconds = 0.2f;
-  w.settings().set(ludo::key::kPlayers, 4);
-  if (c.terms) w.settings().set(ludo::key::kTerms, 1);
-  // The opening scene makes the persistent state and asks for the banner.
-  w.open_scene(ludo::opening_scene());
-  w.run_frame(1.0 / 60, 0);
-  if (std::string(c.scene) != ludo::opening_scene()) w.request_scene(c.scene);
-  for (int i = 0; i < 90; ++i) w.run_frame(1.0 / 60, -1);
+  Opened o(c);
+  eng::World& w = *o.world;
   ASSERT_EQ(w.scene_name(), c.scene);
 
   const Vec2 scr = w.screen();
@@ -151,10 +204,96 @@ TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
         if (!belong(e, f)) {
           EXPECT_FALSE(overlap(e, f)) << e << " overlaps " << f;
         }
+        // Two controls leave a finger's margin between them.
+        if (control(*e.node) && control(*f.node) && !holds(e.node, f.node) && !holds(f.node, e.node)) {
+          EXPECT_GE(gap(e.lo, e.hi, f.lo, f.hi), kControlGap * eng::ui_scale(scr) - 0.5f) << e << " is close to " << f;
+        }
       }
     }
   }
   EXPECT_GT(count, 2u);  // the scene has an interface to look at
+}
+
+// Where a label's text is drawn, in screen pixels: broken to its box's width as the painter
+// breaks it, each line as wide as it measures, the lines centred in the box's height.
+struct TextBox {
+  Vec2 lo, hi;
+  int lines;
+};
+TextBox text_box(const eng::UiLabel& l, const eng::UiRect& r, float scale) {
+  const float px = std::round(l.font_size * scale);
+  const Vec2 lo = r.screen_min(), hi = r.screen_max();
+  const float w = hi.x - lo.x;
+  std::vector<std::string> lines =
+      w >= px ? ludo::wrap_lines(l.text(), std::floor(w), px, l.bold) : std::vector<std::string>{l.text()};
+  float tw = 0;
+  for (auto& line : lines) tw = std::max(tw, ludo::text_width(line, px, l.bold));
+  // The ink of a line: capitals to descenders, a line skip apart.
+  const float th = static_cast<float>(lines.size() - 1) * 1.17f * px + 0.9f * px;
+  const float cy = (lo.y + hi.y) * 0.5f;
+  float x0 = l.align == eng::TextAlign::Left    ? lo.x
+             : l.align == eng::TextAlign::Right ? hi.x - tw
+                                                : (lo.x + hi.x - tw) * 0.5f;
+  return {{x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, static_cast<int>(lines.size())};
+}
+
+std::ostream& operator<<(std::ostream& os, const TextBox& t) {
+  return os << "text [" << t.lo.x << "," << t.lo.y << " .. " << t.hi.x << "," << t.hi.y << "] in " << t.lines
+            << " lines";
+}
+
+// Every text stays inside the plate it is drawn on, clear of its edge, and keeps apart from
+// every other text and picture drawn in its layer.
+TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
+  const Case c = GetParam();
+  Opened o(c);
+  eng::World& w = *o.world;
+  ASSERT_EQ(w.scene_name(), c.scene);
+  const float scale = eng::ui_scale(w.screen());
+  for (const auto& layer : layers(w)) {
+    for (const Element& e : layer) {
+      auto* l = e.node->find<eng::UiLabel>();
+      if (!l || !l->enabled() || l->text().empty() || l->colour().a <= 0.f) continue;
+      const TextBox t = text_box(*l, *e.node->find<eng::UiRect>(), scale);
+      const float px = std::round(l->font_size * scale);
+      const float edge = std::max(2.f, 0.15f * px);  // room between a text and its plate's edge
+      // Its own box holds its lines: a text that wraps past its height runs into what is next.
+      EXPECT_TRUE(t.lo.y >= e.lo.y - 1.f && t.hi.y <= e.hi.y + 1.f)
+          << "\"" << l->text() << "\" " << t << " runs out of its box " << e;
+      // Its plate: the smallest picture under it that holds the middle of its box.
+      const Element* plate = nullptr;
+      const Vec2 mid = (e.lo + e.hi) * 0.5f;
+      for (const Element& f : layer) {
+        auto* pic = f.node->find<eng::UiPicture>();
+        if (!pic || !pic->enabled() || (f.node != e.node && holds(e.node, f.node))) continue;
+        if (mid.x < f.lo.x || mid.x > f.hi.x || mid.y < f.lo.y || mid.y > f.hi.y) continue;
+        if (f.node != e.node && !holds(f.node, e.node) && !backing(*f.node) && !within(e, f)) continue;
+        if (!plate || (f.hi.x - f.lo.x) * (f.hi.y - f.lo.y) < (plate->hi.x - plate->lo.x) * (plate->hi.y - plate->lo.y))
+          plate = &f;
+      }
+      if (plate) {
+        EXPECT_TRUE(t.lo.x >= plate->lo.x + edge && t.hi.x <= plate->hi.x - edge && t.lo.y >= plate->lo.y &&
+                    t.hi.y <= plate->hi.y)
+            << "\"" << l->text() << "\" " << t << " runs into the edge of " << *plate;
+      }
+      for (const Element& f : layer) {
+        if (f.node == e.node || (plate && f.node == plate->node) || holds(f.node, e.node) || holds(e.node, f.node))
+          continue;
+        if (auto* fl = f.node->find<eng::UiLabel>(); fl && fl->enabled() && !fl->text().empty() && fl->colour().a > 0.f) {
+          const TextBox u = text_box(*fl, *f.node->find<eng::UiRect>(), scale);
+          if (e.node < f.node) {  // each pair once
+            EXPECT_GE(gap(t.lo, t.hi, u.lo, u.hi), 1.f)
+                << "\"" << l->text() << "\" " << t << " runs into \"" << fl->text() << "\" " << u;
+          }
+          continue;
+        }
+        // A picture that holds the whole text is a plate it lies on, not one it runs into.
+        if (f.lo.x <= t.lo.x && f.lo.y <= t.lo.y && f.hi.x >= t.hi.x && f.hi.y >= t.hi.y) continue;
+        if (backing(*f.node) || !f.node->find<eng::UiPicture>()) continue;
+        EXPECT_GE(gap(t.lo, t.hi, f.lo, f.hi), 1.f) << "\"" << l->text() << "\" " << t << " touches " << f;
+      }
+    }
+  }
 }
 
 std::vector<Case> cases() {
@@ -164,6 +303,11 @@ std::vector<Case> cases() {
                         "submenu3", "fekon", "on", "fekludo", "6", "s"})
     for (Vec2 z : sizes) out.push_back({s, z});
   for (Vec2 z : sizes) out.push_back({"menu", z, false});  // the terms dialog over the menu
+  for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
+  for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
+  for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});    // six seats in the key
+  for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
+    for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
   return out;
 }
 

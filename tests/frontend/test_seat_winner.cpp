@@ -14,8 +14,10 @@ TEST(FrontSeatWinner, SeatByPlayersAndWinnerCode) {
   struct Case { int players, code; const char* text; int seat; } cases[] = {
       // Code 0 is no quick win recorded: no seat is named, at 2 players too.
       {2, 1, "1", 1}, {2, 2, "2", 2}, {2, 0, "?", 0}, {2, 4, "?", 0}, {2, -7, "?", 0}, {3, 1, "1", 1}, {3, 3, "3", 3},
-      {3, 4, "?", 0}, {3, 0, "?", 0}, {4, 4, "4", 4}, {4, 2, "2", 2},  {4, 5, "?", 0}, {5, 1, "?", 0},
-      {6, 2, "?", 0}, {0, 1, "?", 0}, {-2, 1, "?", 0},
+      {3, 4, "?", 0}, {3, 0, "?", 0}, {4, 4, "4", 4}, {4, 2, "2", 2},  {4, 5, "?", 0},
+      // Five and six colours play on the six-colour boards.
+      {5, 1, "1", 1}, {5, 5, "5", 5}, {5, 6, "?", 0}, {6, 2, "2", 2}, {6, 6, "6", 6}, {6, 0, "?", 0}, {6, 7, "?", 0},
+      {7, 1, "?", 0}, {0, 1, "?", 0}, {-2, 1, "?", 0},
   };
   for (auto& c : cases) {
     frontfx::Rig r;

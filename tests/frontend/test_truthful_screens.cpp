@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/selectlvl.hpp"
+#include "frontend/themes.hpp"
 #include "frontend/text_fit.hpp"
 #include "pieces4/piece4.hpp"
 #include "scenes/catalogue.hpp"
@@ -221,6 +223,104 @@ TEST(TruthfulScreens, OnlineResultCardIsWholeAndTheCoinsGoToTheCup) {
   EXPECT_EQ(g.text("coins"), "0");
 }
 
+// The terms' item on what the game keeps names everything a session stores and nothing it
+// never stores; the item on Share says what the button does here: a picture in the data folder.
+TEST(TruthfulScreens, TermsNameWhatTheGameKeepsAndWhatShareDoes) {
+  walk::Game g;  // the terms not yet accepted
+  ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+  g.click("terms toggle");
+  g.click("terms accept");
+  g.click("ludo");
+  g.click("2");
+  ASSERT_TRUE(g.reach(ludo::scene::kBoard2));
+  eng::Node* look = g.w.find("look switch");
+  ASSERT_NE(look, nullptr);
+  look->find<ludo::darkTheme>()->OnClicked();
+  g.w.request_scene(ludo::scene::kOnline);
+  ASSERT_TRUE(g.reach(ludo::scene::kOnline));
+  for (int k = 0; k < 80 && !g.shown("result panel"); ++k) {
+    if (g.shown("roll") && g.w.find("roll")->find<eng::UiButton>()->interactable) g.click("roll");
+    g.seconds(0.3);
+  }
+  ASSERT_TRUE(g.shown("result panel"));
+
+  const std::string terms = ludo::pages::kTermsText;
+  auto item = [&](const char* n) {
+    std::size_t at = terms.find(std::string("\n") + n + ". ");
+    if (n[0] == '1') at = 0;
+    EXPECT_NE(at, std::string::npos) << n;
+    return at == std::string::npos ? std::string() : terms.substr(at, terms.find("\n\n", at + 2) - at);
+  };
+  const std::string kept = item("3");
+  struct Kind {
+    std::vector<std::string> keys;
+    const char* phrase;
+  } kinds[] = {{{"plyr"}, "the player count"},
+               {{"terms"}, "that you accepted these terms"},
+               {{"showad"}, "advert places"},
+               {{"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"}, "the board backgrounds"},
+               {{"owin1", "owin2", "owin3"}, "the last winner"},
+               {{"coins", "wcoins", "f"}, "coin"}};
+  std::set<std::string> stored;
+  for (auto& [k, v] : g.w.settings().all()) stored.insert(k);
+  for (const Kind& kind : kinds) {
+    bool written = std::any_of(kind.keys.begin(), kind.keys.end(), [&](auto& k) { return stored.count(k) > 0; });
+    EXPECT_EQ(kept.find(kind.phrase) != std::string::npos, written) << kind.phrase << " in: " << kept;
+  }
+  for (const std::string& k : stored) {
+    bool named = std::any_of(std::begin(kinds), std::end(kinds), [&](const Kind& kind) {
+      return std::find(kind.keys.begin(), kind.keys.end(), k) != kind.keys.end();
+    });
+    EXPECT_TRUE(named) << "the terms do not name the stored " << k;
+  }
+  // Share keeps its picture in the data folder and the notice says where; nothing hands it on.
+  const std::string share = item("4");
+  EXPECT_NE(share.find("in the game's data folder"), std::string::npos) << share;
+  EXPECT_EQ(share.find("share function"), std::string::npos) << share;
+  EXPECT_TRUE(g.w.bridge().calls().empty());
+}
+
+// On every screen the pages keep a readable column: no line of more than about 70 letters,
+// letters of 12 pixels or more where the screen's short side has 540, and on a wide screen
+// lines that use the column rather than a phone's width.
+TEST(TruthfulScreens, PagesKeepAReadableColumn) {
+  for (eng::Vec2 size : {eng::Vec2{540, 960}, eng::Vec2{360, 640}, eng::Vec2{960, 540}, eng::Vec2{1280, 720},
+                         eng::Vec2{1920, 1080}, eng::Vec2{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    eng::HeadlessBackend backend;
+    backend.screen = size;
+    eng::World w{backend};
+    ludo::GameHooks hooks;
+    ludo::register_scenes(w, hooks);
+    w.settings().set(ludo::key::kTerms, 1);
+    w.open_scene(ludo::opening_scene());
+    w.run_frame(1.0 / 60, 0);
+    w.request_scene(ludo::scene::kSix);
+    for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+    for (const char* page : {"terms page", "help text"}) {
+      w.find(page)->set_active(true);
+      w.run_frame(1.0 / 60, -1);
+      std::size_t longest = 0;
+      float px = 0;
+      for (int k = 1; eng::Node* row = w.find(std::string(page) + " row " + std::to_string(k)); ++k) {
+        auto* l = row->find<eng::UiLabel>();
+        px = l->font_size * eng::ui_scale(size);
+        std::size_t letters = 0;
+        for (unsigned char ch : l->text()) letters += (ch & 0xC0) != 0x80;
+        longest = std::max(longest, letters);
+      }
+      EXPECT_LE(longest, 76u) << page;
+      if (std::min(size.x, size.y) >= 540) {
+        EXPECT_GE(px, 12.f - 1e-3f) << page;
+      }
+      if (size.x >= 1280) {
+        EXPECT_GE(longest, 55u) << page;
+      }
+      w.find(page)->set_active(false);
+    }
+  }
+}
+
 // Our pages are read in the game: every line fits its row, the arrows reach the end, and no
 // web address is offered unless one is configured.
 TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {
@@ -263,6 +363,63 @@ TEST(TruthfulScreens, TermsAndHelpAreReadInTheGame) {
     ::unsetenv(ludo::pages::kHelpAddressVar);
     ASSERT_EQ(g.w.device().opened().size(), 1u);
     EXPECT_EQ(g.w.device().opened()[0], "https://help.example/ludo");
+  }
+}
+
+// The pages scroll as a desktop page does: the wheel, the keys and a drag, besides the arrows.
+TEST(TruthfulScreens, PagesScrollWithTheWheelTheKeysAndADrag) {
+  for (const char* page : {"help", "terms"}) {
+    SCOPED_TRACE(page);
+    Game g;
+    ASSERT_TRUE(g.reach(ludo::scene::kMenu));
+    g.click("how to play");
+    g.click(page == std::string("help") ? "help page" : "instructions terms");
+    std::string name = page == std::string("help") ? "help text" : "terms page";
+    ASSERT_TRUE(g.shown(name));
+    auto* view = g.node(name + " text").find<ludo::pages::PageView>();
+    ASSERT_NE(view, nullptr);
+    const int rows = static_cast<int>(view->rows.size());
+    const int end = view->last_first(), window = rows - 1;
+    ASSERT_GT(end, 4) << "a page longer than its window";
+    auto key = [&](eng::Key k) {
+      g.w.key(k);
+      g.frame();
+      return view->first();
+    };
+    auto wheel = [&](float notches) {
+      g.w.wheel(notches);
+      g.frame();
+      return view->first();
+    };
+    auto in = [&](int v) { return std::clamp(v, 0, end); };
+    EXPECT_EQ(key(eng::Key::PageDown), in(window));
+    EXPECT_EQ(key(eng::Key::PageUp), 0);
+    EXPECT_EQ(key(eng::Key::Up), 0) << "not above the top";
+    EXPECT_EQ(key(eng::Key::Down), 1);
+    EXPECT_EQ(key(eng::Key::Down), 2);
+    EXPECT_EQ(key(eng::Key::End), end);
+    EXPECT_EQ(key(eng::Key::Down), end) << "not past the end";
+    EXPECT_EQ(key(eng::Key::PageUp), in(end - window));
+    EXPECT_EQ(key(eng::Key::Home), 0);
+    EXPECT_EQ(wheel(-1), 3) << "a notch towards the person shows what follows";
+    EXPECT_EQ(wheel(1), 0);
+    EXPECT_EQ(wheel(-0.5f), 1) << "a fine wheel's half notches add up";
+    EXPECT_EQ(wheel(-0.5f), 3);
+    EXPECT_EQ(wheel(1), 0);
+    // A drag up over the text by four rows shows four rows further on.
+    eng::Vec2 at = *g.w.screen_point_of(g.node(name + " text"));
+    float row = view->row_height * eng::ui_scale(g.w.screen());
+    g.w.press(at);
+    g.frame();
+    for (int k = 1; k <= 8; ++k) {
+      g.w.pointer_moved(at + eng::Vec2(0, row * 0.5f * static_cast<float>(k)));
+      g.frame();
+    }
+    g.w.release(at + eng::Vec2(0, row * 4));
+    g.frame();
+    EXPECT_EQ(view->first(), 4);
+    // What the arrow keys do on a page is the page's: the focus stays where it was.
+    EXPECT_EQ(g.w.focused(), nullptr);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "turn/fixture.hpp"
 #include "pieces4/piece4.hpp"
 #include "pieces6/piece6.hpp"
+#include "scenes/boards/kit.hpp"
 
 using ludo::Colour;
 using C = ludo::Colour;
@@ -401,6 +402,43 @@ TEST(DiceRobustness, SceneLoadDuringARollStopsTheRoutine) {
   EXPECT_EQ(board.world.scene_name(), "ludowin");
   EXPECT_FALSE(ludo::ludomanager::ludoinstance);
   EXPECT_TRUE(board.world.errors().empty());
+}
+
+// The progress reads the pieces as the tree holds them at each step: a piece switched off or
+// freed stops counting, and one whose class comes late counts once it has it.
+TEST(DiceProgress, FollowsPiecesSwitchedOffFreedAndGivenTheirClassLate) {
+  BoardPlan plan = turnfx::plan(DiceClass::sbd2);
+  eng::Node* late = nullptr;
+  plan.setup = [&](ludo::ludomanager& m, eng::World& w) {
+    late = &w.make("late piece");
+    late->add<eng::BoxArea>();
+    m.r[3] = late;
+  };
+  Board board(plan);
+  board.open();
+  board.frame(0);
+  board.mgr().bdcol->set_enabled(false);  // no roll gets in the way
+  for (int i = 0; i < 3; ++i) board.piece_class(C::Red, i).cwaypt = 57;  // home is 57 steps
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "100%") << "three pieces home, the fourth has no class";
+  ASSERT_NE(late, nullptr);
+  auto& cls = ludo::kit::add_piece_class(*late, ludo::BoardSet::S2, C::Red);
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "75%") << "the late class counts";
+  board.piece(C::Red, 0).set_active(false);
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "66%");
+  board.piece(C::Red, 0).set_active(true);
+  cls.cwaypt = 57;  // no change to the tree: read at each step all the same
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "100%");
+  board.piece(C::Red, 1).destroy();
+  board.frame(1);
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "100%");
+  board.piece_class(C::Red, 2).cwaypt = 0;
+  board.frame(1);
+  EXPECT_EQ(board.progress_label(C::Red).text(), "66%") << "two of the three left are home";
 }
 
 TEST(DiceRobustness, PieceWithoutItsClassIsReportedOnce) {

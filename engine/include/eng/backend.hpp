@@ -28,6 +28,8 @@ class Backend {
   // Starts the system's opener on an address; false when none could start.
   virtual bool open_address(const std::string& /*url*/) { return false; }
   virtual void keep_awake(bool) {}
+  // All sound output off (true) or on again.
+  virtual void mute(bool) {}
   // Waits until the next frame is due and returns its length in seconds.
   virtual double next_frame() { return 1.0 / 60.0; }
 };

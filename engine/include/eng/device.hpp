@@ -1,6 +1,8 @@
 #pragma once
 // Application services: quit, web addresses, reachability, screen, data folder, keys.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +42,24 @@ class Device {
   std::string data_folder_ = ".";
 };
 
+// The keys besides the back key that the game reads: moving among controls, pressing the
+// one in focus, scrolling, the number keys 1 to 9 and a letter or two.
+enum class Key : unsigned char {
+  Tab, BackTab, Left, Right, Up, Down, Enter, Space, PageUp, PageDown, Home, End,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, M,
+  Count
+};
+
+// The keys by name, as scripts write them.
+inline constexpr std::pair<const char*, Key> kKeyNames[] = {
+    {"tab", Key::Tab},       {"shift-tab", Key::BackTab}, {"left", Key::Left},       {"right", Key::Right},
+    {"up", Key::Up},         {"down", Key::Down},         {"enter", Key::Enter},     {"space", Key::Space},
+    {"page-up", Key::PageUp}, {"page-down", Key::PageDown}, {"home", Key::Home},     {"end", Key::End},
+    {"1", Key::Digit1},      {"2", Key::Digit2},          {"3", Key::Digit3},        {"4", Key::Digit4},
+    {"5", Key::Digit5},      {"6", Key::Digit6},          {"7", Key::Digit7},        {"8", Key::Digit8},
+    {"9", Key::Digit9},      {"m", Key::M},
+};
+
 class Keys {
  public:
   bool back_went_down() const { return back_; }
@@ -49,11 +69,29 @@ class Keys {
     if (back_) claimed_ = true;
     return mine;
   }
+  // The same for the other keys, each on its own.
+  bool went_down(Key k) const { return down_ & bit(k); }
+  bool claim(Key k) {
+    bool mine = (down_ & bit(k)) && !(claimed_keys_ & bit(k));
+    claimed_keys_ |= down_ & bit(k);
+    return mine;
+  }
+  // The wheel's turn this frame in notches (away from the person: positive), for the first that asks.
+  float claim_wheel() { return std::exchange(wheel_, 0.f); }
+  float wheel() const { return wheel_; }
 
  private:
   friend class World;
+  static constexpr std::uint32_t bit(Key k) { return std::uint32_t(1) << static_cast<unsigned>(k); }
+  void next_frame() {
+    back_ = claimed_ = false;
+    down_ = claimed_keys_ = 0;
+    wheel_ = 0;
+  }
   bool back_ = false;
   bool claimed_ = false;
+  std::uint32_t down_ = 0, claimed_keys_ = 0;
+  float wheel_ = 0;
 };
 
 }  // namespace eng

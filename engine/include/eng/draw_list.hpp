@@ -37,6 +37,7 @@ struct DrawList {
     float fill = 1;
     bool fill_left = true;
     float corner = 0;
+    float ring = 0;     // Picture without an image: only an outline this wide (screen pixels)
     std::string text;   // Label
     float font_size = 0;
     bool bold = false;

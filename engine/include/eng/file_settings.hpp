@@ -12,7 +12,8 @@
 // turns: the file is read as it is now, this store's own changes since its last
 // write (keys set, everything deleted) are applied to it, and the result goes to
 // a temporary file in the same folder, synced and renamed over the real one, so
-// the real file is always whole and no run loses another's changes. A writer
+// the real file is always whole and no run loses another's changes; a change that
+// leaves the file's text as it is writes nothing. A writer
 // holds a lock on its temporary file; unlocked ones (left by a killed run) are
 // removed at load. A wait for the folder lock says so after a second and gives up
 // on a stop signal (eng::stop_signal), writing nothing. A settings path that is not a regular file (a FIFO, a device)
@@ -47,6 +48,7 @@ class FileSettings : public Settings {
   FileSettings& operator=(const FileSettings&) = delete;
 
   void set(std::string_view key, int value) override;
+  void set_all(std::span<const Entry> entries) override;
   void delete_all() override;
   // False while a change made here is not in the file (a write failed or was
   // refused, the store is memory only); unsaved() names the keys set so.
@@ -88,6 +90,8 @@ class FileSettings : public Settings {
     bool operator==(const FileId&) const = default;
   };
   void load();
+  // Takes a change for the next save; false when it can only be kept in memory.
+  bool stage(std::string_view key, int value);
   bool save();
   void say(const std::string& line) const;
   void waiting_for_lock() const;

@@ -11,6 +11,8 @@ namespace eng {
 
 class World;
 class Feature;
+class UiRect;
+class Canvas;
 
 class Node : public Tracked {
  public:
@@ -122,7 +124,10 @@ class Node : public Tracked {
   bool active_ = true;
   bool dying_ = false;
   bool kept_ = false;
-  bool canvas_ = false;  // carries a canvas
+  // The first rectangle and canvas among the features, kept as they come: a feature stays
+  // until its object goes.
+  UiRect* rect_ = nullptr;
+  Canvas* canvas_ = nullptr;
   mutable bool world_kept_ = false;
   mutable bool position_kept_ = false;  // position_ holds position() (below a parent)
   mutable Vec3 position_{0.f};
@@ -130,6 +135,15 @@ class Node : public Tracked {
   mutable Mat4 world_m_{1.f};
   std::vector<std::unique_ptr<Feature>> features_;
 };
+
+template <>
+inline UiRect* Node::find<UiRect>() const {
+  return rect_;
+}
+template <>
+inline Canvas* Node::find<Canvas>() const {
+  return canvas_;
+}
 
 template <class T>
 T* Node::find_in_children() const {

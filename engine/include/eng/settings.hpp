@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -17,6 +19,9 @@ class Settings {
   virtual ~Settings() = default;
   virtual int get(std::string_view key) const;
   virtual void set(std::string_view key, int value);
+  // Sets each entry in order as one change (a store kept on disk writes them at once).
+  using Entry = std::pair<std::string_view, int>;
+  virtual void set_all(std::span<const Entry> entries);
   virtual void delete_all();
   bool has(std::string_view key) const;
   // Whether every change made here is in storage, and the keys whose values are

@@ -1,5 +1,7 @@
 #pragma once
 // Sound clips and sources.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,24 @@ namespace eng {
 struct SoundClip {
   std::string name;
   int rate = 22050;
-  std::vector<float> samples;  // mono, -1..1
-  float seconds() const { return samples.empty() ? 0.f : static_cast<float>(samples.size()) / rate; }
+  mutable std::vector<float> samples;  // mono, -1..1; a clip made later holds none until pcm()
+  // A clip made when first played (most runs play none): how many samples it will hold,
+  // and what makes them.
+  std::size_t later_count = 0;
+  mutable std::function<std::vector<float>()> later{};
+
+  // The samples, made now if they are still to be made.
+  const std::vector<float>& pcm() const {
+    if (later) {
+      samples = later();
+      later = nullptr;
+    }
+    return samples;
+  }
+  float seconds() const {
+    std::size_t n = later ? later_count : samples.size();
+    return n == 0 ? 0.f : static_cast<float>(n) / rate;
+  }
 };
 using ClipRef = std::shared_ptr<const SoundClip>;
 

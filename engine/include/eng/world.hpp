@@ -105,8 +105,13 @@ class World {
   void press(Vec2 px);
   void release(Vec2 px);
   void back_key();
+  void key(Key k);
+  void wheel(float notches);
   void pause(bool paused);
   void focus(bool focused);
+  // All sound out, or back; what is played goes on as before, unheard.
+  void set_muted(bool on);
+  bool muted() const { return muted_; }
   // The pointer where it was last seen over the screen (moves, presses, releases); unset once it left.
   void pointer_moved(std::optional<Vec2> px) { pointer_ = px; }
   std::optional<Vec2> pointer() const { return pointer_; }
@@ -121,6 +126,23 @@ class World {
   void tree_changed() { ++tree_rev_; }
   // Counts only objects made or freed and features added (what the lists of features hold).
   std::uint64_t feature_revision() const { return feature_rev_; }
+  // Keyboard focus. Unclaimed Tab, Shift+Tab and arrow keys move it round the objects the
+  // game offers to the keys (set_focus_objects: pieces to choose, say), then the buttons
+  // and toggles, each only while a press at its middle would reach it, in reading order;
+  // unclaimed Enter or Space presses and releases there, through the same input path as
+  // the mouse. A mouse press clears it. The focused element is marked in the drawing.
+  Node* focused() const;
+  void set_focus(Node* n);
+  void set_focus_objects(const std::vector<Node*>& objects);
+  // Whether a press at the object's middle would reach it (a button or toggle, or the
+  // object's collider), with nothing over it and no advert up.
+  bool can_press(const Node& n) const;
+  // Since the last key, until the next mouse press.
+  bool keys_in_use() const { return keys_in_use_; }
+  // The buttons and toggles the keys can reach now, in the order Tab visits them.
+  std::vector<Node*> focus_order() const;
+  // Presses and releases at the object's screen point, as a key standing for a tap does.
+  bool press_by_key(const Node& n);
   // The screen point at the centre of an object: its UI rectangle, or its world position.
   std::optional<Vec2> screen_point_of(const Node& n) const;
 
@@ -134,7 +156,11 @@ class World {
     if (!on) sounds_ = {};
   }
   void clear_sounds() { sounds_.clear(); }
+  // Errors caught in scripts, routines, clicks and scene builds: the first kKeptErrors messages
+  // (each also on stderr and in the debug log), and how many there were in all.
+  static constexpr std::size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
+  std::size_t error_count() const { return error_count_; }
   DrawList build_draw_list() const;
 
   // Called by features.
@@ -226,10 +252,17 @@ class World {
   CallOrder order_ = CallOrder::Stable;
   std::uint64_t order_seed_ = 0;
 
-  struct Pending { enum Kind { Press, Release, Back, Pause, Focus } kind; Vec2 px; bool flag; };
+  // flag: Pause and Focus's state; for a press, that a key made it.
+  struct Pending { enum Kind { Press, Release, Back, Pause, Focus, KeyDown, Wheel } kind; Vec2 px; bool flag; Key key = Key::Count; };
   std::vector<Pending> input_;
   Ref<Collider> pressed_collider_;
   Ref<UiRect> pressed_ui_;
+  Ref<Node> focus_;
+  std::vector<Ref<Node>> focus_objects_;
+  bool keys_in_use_ = false;
+  bool muted_ = false;
+  void focus_keys();
+  void add_focus_mark(DrawList& d) const;
   bool press_on_ad_ = false;
   struct Tap { Ref<Collider> collider; bool over; };
   std::vector<Tap> taps_;
@@ -245,7 +278,9 @@ class World {
   void ui_changed() { ++ui_rev_; }
   // The canvases in object order, each with its drawn-order list of rectangles; rebuilt when the
   // tree changed. Activity, order and rectangle state are still read at each pick.
-  struct PickRect { UiRect* rect; UiPicture* picture; bool button; };  // button: a button or toggle
+  // button: a button or toggle; owner: the nearest button or toggle above that takes its
+  // presses, or the rectangle itself.
+  struct PickRect { UiRect* rect; UiPicture* picture; bool button; UiRect* owner; };
   struct PickCanvas { Node* root; Canvas* canvas; std::vector<PickRect> rects; };
   mutable std::vector<PickCanvas> pick_canvases_;
   mutable std::uint64_t pick_rev_ = ~std::uint64_t(0);
@@ -257,6 +292,7 @@ class World {
   std::vector<SoundEvent> sounds_;
   bool keep_sounds_ = true;
   std::vector<std::string> errors_;
+  std::size_t error_count_ = 0;
 };
 
 }  // namespace eng

@@ -22,6 +22,9 @@ class AudioOut {
   bool ready() const { return ready_; }
   void handle(const SoundEvent& event, const SoundClip* clip);
   bool playing(const std::string& source) const;
+  // Every channel silent, or back to its own loudness.
+  void mute(bool on);
+  bool muted() const { return muted_; }
 
  private:
   struct Chunk {
@@ -38,6 +41,7 @@ class AudioOut {
   int play_once(Mix_Chunk* chunk);
 
   bool ready_ = false;
+  bool muted_ = false;
   int freq_ = 0, channels_ = 0;
   unsigned short format_ = 0;
   int pool_ = 16;  // one-shot channels after the source channels

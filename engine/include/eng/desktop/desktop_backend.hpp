@@ -39,6 +39,7 @@ class DesktopBackend : public Backend {
   bool capture(const std::string& path) override;
   bool open_address(const std::string& url) override;
   void keep_awake(bool on) override;
+  void mute(bool on) override;
   double next_frame() override;
 
   const DesktopOptions& options() const;

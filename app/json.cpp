@@ -47,6 +47,12 @@ std::string to_json(const Report& r) {
   o += "]";
   o += ",\"final_scene\":" + json_string(r.final_scene);
   o += ",\"reason\":" + json_string(r.reason);
+  o += ",\"errors\":" + std::to_string(r.errors);
+  if (r.errors > 0) {
+    o += ",\"first_errors\":[";
+    for (std::size_t i = 0; i < r.first_errors.size(); ++i) o += (i ? "," : "") + json_string(r.first_errors[i]);
+    o += "]";
+  }
   o += ",\"settings\":{";
   bool first = true;
   for (const auto& [k, v] : r.settings) {

@@ -46,6 +46,12 @@ std::string to_json(const Report& r) {
   j.key("scenes").begin_array();
   for (const std::string& s : r.scenes) j.text(s);
   j.end_array().key("final_scene").text(r.final_scene).key("reason").text(r.reason);
+  j.key("errors").unsigned_number(r.errors);
+  if (r.errors > 0) {
+    j.key("first_errors").begin_array();
+    for (const std::string& e : r.first_errors) j.text(e);
+    j.end_array();
+  }
   j.key("settings").begin_object();
   for (const auto& [k, v] : r.settings) j.raw_key(json_key(k)).number(v);
   j.end_object();

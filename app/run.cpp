@@ -126,6 +126,9 @@ Report make_report(eng::World& w, const GameHooks& hooks, const RunResult& r, st
   rep.scenes = w.scenes_loaded();
   rep.final_scene = w.scene_name();
   rep.reason = r.reason;
+  rep.errors = w.error_count();
+  const auto& errors = w.errors();
+  rep.first_errors.assign(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(std::min(errors.size(), kFirstErrors)));
   const auto& all = w.settings().all();
   rep.settings.insert(all.begin(), all.end());
   rep.settings_saved = w.settings().saved();

@@ -17,8 +17,11 @@ for t in settings script; do
   fi
   mkdir -p "$corpus"
   echo "fuzz_$t: $kind $amount"
+  # A failing input is told in the log (the check's line gives its bytes) and kept as
+  # build/fuzz/crash-* (or leak-*, timeout-*), which the target runs again when given it.
   # shellcheck disable=SC2086
   ./build/fuzz/fuzz_$t $limit -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$corpus" "fuzz/seeds/$t" 2>build/fuzz/fuzz_$t.log || { tail -40 build/fuzz/fuzz_$t.log; exit 1; }
+    -artifact_prefix=build/fuzz/ "$corpus" "fuzz/seeds/$t" 2>build/fuzz/fuzz_$t.log ||
+    { grep -E "^(fuzz check failed|input \(|artifact_prefix)" build/fuzz/fuzz_$t.log || true; tail -40 build/fuzz/fuzz_$t.log; exit 1; }
   grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/fuzz_$t.log || true
 done

@@ -1,16 +1,24 @@
 #include "eng/world.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "world_internal.hpp"
 
 namespace eng {
 
 void World::report_error(const std::string& where, const std::string& what) {
+  // Kept and told up to the cap, then counted: an error in every frame cannot fill memory or stderr.
+  if (++error_count_ > kKeptErrors) return;
   std::string line = "error in " + where + ": " + what;
   errors_.push_back(line);
   log_.line(line);
   std::fprintf(stderr, "%s\n", line.c_str());
+  if (error_count_ == kKeptErrors) {
+    line = "errors: " + std::to_string(kKeptErrors) + " told; later ones are only counted";
+    log_.line(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 void World::settle() {

@@ -212,6 +212,133 @@ class StepsMirror : public eng::Script {
   std::vector<Row> rows_;
 };
 
+// Pieces on one spot drawn so close that one hides another (a piece lifted off its square on its
+// colour's turn stands over the square's row; small pieces crowd a start square into one lump):
+// a badge under the spot names each colour there with its count.
+class CrowdBadges : public eng::Script {
+ public:
+  const char* kind() const override { return "crowd badges"; }
+  struct Piece {
+    ludo::Colour colour;
+    eng::Ref<eng::Node> node;
+  };
+  struct Slot {
+    eng::Ref<eng::Node> mark;
+    eng::Ref<eng::UiLabel> count;
+  };
+  struct Badge {
+    eng::Ref<eng::Node> node;
+    std::vector<Slot> slots;
+  };
+  std::vector<Piece> pieces;
+  std::vector<Badge> badges;
+  std::vector<ludo::Colour> colours;  // the board's, in the order a badge lists them
+  static constexpr float kSlot = 30.f, kPad = 4.f, kHeight = 20.f;
+  // Two pieces closer than this share of a piece's drawn width hide each other.
+  static constexpr float kApart = 0.55f;
+
+  // Groups of pieces standing at one place, each with whether one of them is hidden.
+  struct Crowd {
+    Vec3 spot;
+    std::vector<std::size_t> members;
+    bool hidden = false;
+    float width = 0;
+  };
+  static std::vector<Crowd> crowds(const std::vector<Piece>& pieces) {
+    std::vector<Crowd> out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      eng::Node* n = pieces[i].node.get();
+      if (!n || !n->is_active()) continue;
+      // A piece on its way stands on no square.
+      if (const auto* pc = n->find<PieceBase>(); pc && pc->amichose) continue;
+      auto it = std::find_if(out.begin(), out.end(), [&](const Crowd& c) { return same_position(c.spot, n->position()); });
+      if (it == out.end()) {
+        out.push_back({n->position(), {}, false, 0});
+        it = out.end() - 1;
+      }
+      it->members.push_back(i);
+    }
+    std::erase_if(out, [](const Crowd& c) { return c.members.size() < 2; });
+    for (Crowd& c : out)
+      for (std::size_t a = 0; a < c.members.size(); ++a) {
+        const Drawn da = drawn(*pieces[c.members[a]].node);
+        c.width = std::max(c.width, da.width);
+        for (std::size_t b = a + 1; b < c.members.size(); ++b) {
+          const Drawn db = drawn(*pieces[c.members[b]].node);
+          const Vec2 d = Vec2(da.at) - Vec2(db.at);
+          c.hidden |= glm::length(d) < kApart * std::min(da.width, db.width);
+        }
+      }
+    return out;
+  }
+
+  void after_frame() override {
+    if (!world().backend().draws()) return;  // only there to be seen
+    eng::Camera* cam = world().main_camera();
+    std::size_t used = 0;
+    if (cam)
+      for (const Crowd& c : crowds(pieces)) {
+        if (!c.hidden || used == badges.size()) continue;
+        show(badges[used++], c, *cam);
+      }
+    for (; used < badges.size(); ++used)
+      if (eng::Node* n = badges[used].node.get(); n && n->active_flag()) n->set_active(false);
+  }
+
+ private:
+  struct Drawn {
+    Vec3 at;
+    float width;
+  };
+  static Drawn drawn(const eng::Node& piece) {
+    const eng::Node* z = tree::sprite_root(piece);
+    const eng::SpriteView* s = z ? z->find<eng::SpriteView>() : nullptr;
+    if (!s) return {piece.position(), 0.f};
+    return {z->position(), s->size.x * std::abs(z->lossy_scale().x)};
+  }
+
+  void show(Badge& b, const Crowd& c, eng::Camera& cam) {
+    eng::Node* node = b.node.get();
+    if (!node) return;
+    std::vector<std::pair<ludo::Colour, int>> counts;
+    for (ludo::Colour col : colours) {
+      int n = 0;
+      for (std::size_t m : c.members) n += pieces[m].colour == col;
+      if (n) counts.push_back({col, n});
+    }
+    const float width = kPad * 2 + kSlot * static_cast<float>(counts.size());
+    const float k = eng::ui_scale(world().screen());
+    const Vec3 s = cam.to_screen(c.spot - Vec3(0, c.width * 0.5f, 0));
+    const Vec3 origin = node->parent() ? node->parent()->position() : Vec3(0);
+    node->set_active(true);
+    if (auto* r = node->find<eng::UiRect>(); r && r->upper_right_offset().x != width * 0.5f) {
+      r->set_lower_left_offset({-width * 0.5f, -kHeight * 0.5f});
+      r->set_upper_right_offset({width * 0.5f, kHeight * 0.5f});
+    }
+    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - kHeight * 0.5f - 2.f, 0});
+    for (std::size_t i = 0; i < b.slots.size(); ++i) {
+      eng::Node* mark = b.slots[i].mark.get();
+      eng::UiLabel* count = b.slots[i].count.get();
+      if (!mark || !count) continue;
+      const bool on = i < counts.size();
+      if (mark->active_flag() != on) mark->set_active(on);
+      if (!on) continue;
+      const auto& [col, n] = counts[i];
+      const float x = -width * 0.5f + kPad + kSlot * static_cast<float>(i);
+      if (auto* r = mark->find<eng::UiRect>()) {
+        r->set_lower_left_offset({x + 1, -6});
+        r->set_upper_right_offset({x + 13, 6});
+      }
+      if (auto* pic = mark->find<eng::UiPicture>(); pic && pic->image != look(col).shape) {
+        pic->image = look(col).shape;
+        pic->set_colour(eng::blend(look(col).main, Rgba{1, 1, 1, 1}, 0.25f));
+      }
+      const std::string text = std::to_string(n);
+      if (count->text() != text) count->set_text(text);
+    }
+  }
+};
+
 // On the six-colour boards a colour's last piece home hands the dice on before it can take
 // its home look, and would stay full-size on the one home square, over the others' last
 // pieces. Once a colour has finished, this gives its pieces at home the look the others took.
@@ -760,6 +887,35 @@ void BoardKit::make_steps_mirror() {
     }
 }
 
+void BoardKit::make_crowd_badges() {
+  eng::Node& canvas = *b_.canvas;
+  auto& crowd = canvas.add<CrowdBadges>();
+  crowd.colours = design_.colours;
+  for (ludo::Colour c : design_.colours)
+    for (eng::Node* p : pieces_[static_cast<int>(c)]) crowd.pieces.push_back({c, p});
+  for (int i = 0; i < 8; ++i) {
+    auto& badge = w_->make("crowd badge " + std::to_string(i), &canvas);
+    badge.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-20, -10}, Vec2{20, 10}).blocks_taps = false;
+    badge.add<eng::UiPicture>("", rgb(0x1d232d, 0.85f)).corner = 9;
+    CrowdBadges::Badge b{&badge, {}};
+    for (std::size_t k = 0; k < design_.colours.size(); ++k) {
+      auto& mark = w_->make("mark", &badge);
+      mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{0}, Vec2{12}).blocks_taps = false;
+      mark.add<eng::UiPicture>("mark_circle", rgb(0xffffff));
+      auto& count = w_->make("count", &mark);
+      count.add<eng::UiRect>(Vec2{1, 0.5f}, Vec2{1, 0.5f}, Vec2{1, -9}, Vec2{16, 9}).blocks_taps = false;
+      auto& l = count.add<eng::UiLabel>("", 14.f);
+      l.bold = true;
+      l.align = eng::TextAlign::Left;
+      l.set_colour(rgb(0xffffff));
+      mark.set_active(false);
+      b.slots.push_back({&mark, &l});
+    }
+    badge.set_active(false);
+    crowd.badges.push_back(std::move(b));
+  }
+}
+
 void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   make_dice();
   // Home sparkles on each colour's home square.
@@ -776,6 +932,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
   }
   make_panels();
   make_steps_mirror();
+  make_crowd_badges();
   if (six_colour(design_.set)) {
     auto& keep = w_->make("finished home look").add<FinishedHomeLook>();
     keep.home = home_index(design_.set);

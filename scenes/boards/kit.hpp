@@ -140,6 +140,7 @@ class BoardKit {
   void make_dice();
   void make_panels();
   void make_steps_mirror();
+  void make_crowd_badges();
 
   eng::World* w_;
   BoardDesign design_;

@@ -17,8 +17,10 @@ void build_seat_winner(eng::World& w) {
   // The seats at the stored count (four when none is stored), with their colours.
   const int players = w.settings().get(key::kPlayers);
   std::string seats;
-  for (int k = 1; k <= (players >= 2 && players <= 6 ? players : 4); ++k) {
-    if (k > 1) seats += "  \xC2\xB7  ";
+  const int seat_count = players >= 2 && players <= 6 ? players : 4;
+  for (int k = 1; k <= seat_count; ++k) {
+    // Five or six seats take two lines of three.
+    if (k > 1) seats += seat_count > 4 && k == 4 ? "\n" : "  \xC2\xB7  ";
     seats += std::to_string(k) + " " + std::string(colour_name(*from_code(k)));
   }
   ui::label(card, "seat key", seats, ui::band(306, 52, 20), 19, ui::tone::kMuted);

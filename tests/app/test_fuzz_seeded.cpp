@@ -50,3 +50,10 @@ void try_mutations(const std::string& kind, Check check) {
 
 TEST(FuzzSeeded, SettingsReader) { try_mutations("settings", fuzzcheck::settings_text); }
 TEST(FuzzSeeded, ScriptParser) { try_mutations("script", fuzzcheck::script_text); }
+
+// A failed check tells the input it failed on before it stops, whether the fuzzer or this
+// suite found it.
+TEST(FuzzSeededDeathTest, AFailedCheckTellsItsInput) {
+  EXPECT_DEATH(fuzzcheck::broken("a check", std::string_view("k=1\n\0\"\\\xff", 8)),
+               "fuzz check failed: a check\ninput \\(8 bytes\\): \"k=1\\\\x0A\\\\x00\\\\x22\\\\x5C\\\\xFF\"");
+}

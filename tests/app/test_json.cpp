@@ -59,13 +59,13 @@ TEST(AppJson, ReportHasTheKeysInOrder) {
   r.seed = 42;
   EXPECT_EQ(ludo::app::to_json(r),
             "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"menu\",\"ludo\"],\"final_scene\":\"ludo\","
-            "\"reason\":\"until-scene\",\"settings\":{\"coins\":-3,\"plyr\":4},\"seed\":42}");
+            "\"reason\":\"until-scene\",\"errors\":0,\"settings\":{\"coins\":-3,\"plyr\":4},\"seed\":42}");
   r.persistent = "{\"vsone\":true,\"kills\":[1,2]}";
   r.scenes.clear();
   r.settings.clear();
   EXPECT_EQ(ludo::app::to_json(r),
             "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
-            "\"settings\":{},\"seed\":42,\"persistent\":{\"vsone\":true,\"kills\":[1,2]}}");
+            "\"errors\":0,\"settings\":{},\"seed\":42,\"persistent\":{\"vsone\":true,\"kills\":[1,2]}}");
   // A change that could not be stored: the keys not written follow the settings.
   r.settings = {{"plyr", 4}, {"a%b", 1}};
   r.settings_saved = false;
@@ -73,8 +73,18 @@ TEST(AppJson, ReportHasTheKeysInOrder) {
   r.persistent.reset();
   EXPECT_EQ(ludo::app::to_json(r),
             "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
-            "\"settings\":{\"a%25b\":1,\"plyr\":4},\"settings_saved\":false,\"unsaved_keys\":[\"a%25b\",\"plyr\"],"
+            "\"errors\":0,\"settings\":{\"a%25b\":1,\"plyr\":4},\"settings_saved\":false,\"unsaved_keys\":[\"a%25b\",\"plyr\"],"
             "\"seed\":42}");
+  // Errors caught during the run: their count, and the first messages after it.
+  r.settings = {};
+  r.settings_saved = true;
+  r.unsaved_keys.clear();
+  r.errors = 240;
+  r.first_errors = {"error in b1 physics step: boom", "error in \"x\" click: \n"};
+  EXPECT_EQ(ludo::app::to_json(r),
+            "{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[],\"final_scene\":\"ludo\",\"reason\":\"until-scene\","
+            "\"errors\":240,\"first_errors\":[\"error in b1 physics step: boom\",\"error in \\\"x\\\" click: \\u000a\"],"
+            "\"settings\":{},\"seed\":42}");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(AppProgram, HeadlessFramesWithJson) {
   Ran r = run_program("--headless --frames 60 --json --seed 7 --mode vs --data-dir '" + d + "'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("{\"frames\":60,\"sim_seconds\":1.0,\"scenes\":[\"splash\"],\"final_scene\":\"splash\","
-                        "\"reason\":\"frames\",\"settings\":{},\"seed\":7,"
+                        "\"reason\":\"frames\",\"errors\":0,\"settings\":{},\"seed\":7,"
                         "\"persistent\":{\"currentScene\": \"ludo\", \"vsone\": true, \"owin\": [], "
                         "\"kills\": {\"brcount\": 0, ",
                         0),

@@ -419,7 +419,7 @@ TEST(AppSession, SeedsStoresSettingsAndReports) {
   EXPECT_EQ(r.err.str(), "");
   EXPECT_EQ(r.out.str(),
             "{\"frames\":3,\"sim_seconds\":0.05,\"scenes\":[\"reader\"],\"final_scene\":\"reader\","
-            "\"reason\":\"frames\",\"settings\":{\"coins\":9,\"plyr\":5},\"seed\":42,"
+            "\"reason\":\"frames\",\"errors\":0,\"settings\":{\"coins\":9,\"plyr\":5},\"seed\":42,"
             "\"persistent\":{\"vsone\":false}}\n");
 }
 

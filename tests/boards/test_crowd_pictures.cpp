@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,11 +89,21 @@ bool hue_of(const unsigned char* p, Colour c) {
     default: return false;
   }
 }
-int hue_pixels(const testpng::Pixels& img, Vec2 at, float radius, Colour c) {
+struct Box {
+  Vec2 lo, hi;
+};
+// Pixels near `at` whose hue is c's, leaving out those under `skip` (what the board lays over
+// the spot, such as a badge that tells the crowd).
+int hue_pixels(const testpng::Pixels& img, Vec2 at, float radius, Colour c, const std::vector<Box>& skip = {}) {
   int n = 0;
   for (int y = int(at.y - radius); y <= int(at.y + radius); ++y)
-    for (int x = int(at.x - radius); x <= int(at.x + radius); ++x)
-      if (x >= 0 && y >= 0 && x < img.w && y < img.h && hue_of(img.px({float(x), float(y)}), c)) ++n;
+    for (int x = int(at.x - radius); x <= int(at.x + radius); ++x) {
+      const Vec2 p{float(x), float(y)};
+      if (std::any_of(skip.begin(), skip.end(),
+                      [&](const Box& b) { return p.x >= b.lo.x && p.x <= b.hi.x && p.y >= b.lo.y && p.y <= b.hi.y; }))
+        continue;
+      if (x >= 0 && y >= 0 && x < img.w && y < img.h && hue_of(img.px(p), c)) ++n;
+    }
   return n;
 }
 
@@ -128,10 +139,8 @@ TEST_P(CrowdPicture, EveryPieceOnACrowdedSquareShowsItsColour) {
   }
   auto count = [&](const testpng::Pixels& img, std::size_t i) { return hue_pixels(img, at, radius, colours[i]); };
   std::vector<int> bare, alone;
-  {
-    auto img = d.shot(tag + "-0");
-    for (std::size_t i = 0; i < names.size(); ++i) bare.push_back(count(img, i));
-  }
+  const testpng::Pixels bare_img = d.shot(tag + "-0");
+  for (std::size_t i = 0; i < names.size(); ++i) bare.push_back(count(bare_img, i));
   for (std::size_t i = 0; i < names.size(); ++i) {
     eng::Node& p = d.piece(names[i]);
     const Vec3 yard = p.position();
@@ -145,8 +154,13 @@ TEST_P(CrowdPicture, EveryPieceOnACrowdedSquareShowsItsColour) {
     rest(d, *sq, {names[n - 1]});
     if (n < 2) continue;
     auto img = d.shot(tag + "-" + std::to_string(n));
+    // The crowd's badge covers board and pieces alike: what lies under it counts on neither side.
+    std::vector<Box> badges;
+    for (int b = 0; eng::Node* badge = d.world->find("crowd badge " + std::to_string(b)); ++b)
+      if (badge->is_active())
+        if (auto* r = badge->find<eng::UiRect>()) badges.push_back({r->screen_min(), r->screen_max()});
     for (std::size_t i = 0; i < n; ++i) {
-      const int shown = count(img, i) - bare[i];
+      const int shown = hue_pixels(img, at, radius, colours[i], badges) - hue_pixels(bare_img, at, radius, colours[i], badges);
       EXPECT_GE(shown * 3, alone[i]) << crowd.scene << " " << n << " pieces: " << names[i] << " shows " << shown
                                      << " of " << alone[i] << " pixels";
     }

@@ -9,17 +9,13 @@
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/text_fit.hpp"
+#include "harness.hpp"
 #include "scenes/catalogue.hpp"
 
 namespace {
 
 using eng::Vec2;
 
-// Headless, but drawn: the world builds its picture every frame, and the labels that follow
-// the pieces are placed as on a screen.
-struct DrawnHeadless : eng::HeadlessBackend {
-  bool draws() const override { return true; }
-};
 
 struct TextBox {
   std::string name, text;
@@ -59,18 +55,11 @@ TEST(StepsLabels, NeverRunIntoEachOtherOverWholeMatches) {
                         {"ludogol2", 4, false}, {"ludogol", 6, false}, {"snk", 6, false}};
   for (const Case& c : cases)
     for (std::uint64_t seed : {3u, 11u}) {
-      DrawnHeadless backend;
-      eng::World w(backend);
-      ludo::GameHooks hooks;
-      ludo::register_scenes(w, hooks);
-      w.random().reseed(seed);
-      w.settings().set("plyr", c.players);
-      w.open_scene(c.scene);
-      w.run_frame(1.0 / 60, 0);
-      hooks.set_autoplay(true);
+      boardfx::DrawnMatch match(c.scene, c.players, seed);
+      eng::World& w = match.world;
       int seen = 0, shared = 0;
       for (int f = 0; f < 60 * 90; ++f) {
-        w.run_frame(1.0 / 60, -1);
+        match.frame(f % 6 == 0);  // looked at every tenth of a second
         if (f % 6) continue;
         const auto boxes = steps_texts(w);
         seen += !boxes.empty();

@@ -209,6 +209,22 @@ TEST(EngineFrame, AnErrorEndsOnlyThatStep) {
   EXPECT_NE(rig.world.errors().front().find("boom"), std::string::npos);
 }
 
+// An error in every step is counted every time, but only the first ones are kept and told
+// (a line each on stderr, then one that says the rest are counted): memory and stderr stay bounded.
+TEST(EngineFrame, ErrorsAreAllCountedAndTheFirstKept) {
+  Rig rig;
+  rig.world.make("bad").add<Thrower>();
+  auto& c = rig.world.make("good").add<Counter>();
+  testing::internal::CaptureStderr();
+  rig.frames(300);
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_GT(c.steps, static_cast<int>(eng::World::kKeptErrors));
+  EXPECT_EQ(rig.world.error_count(), static_cast<std::size_t>(c.steps));
+  EXPECT_EQ(rig.world.errors().size(), eng::World::kKeptErrors);
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), static_cast<long>(eng::World::kKeptErrors) + 1);
+  EXPECT_NE(told.find("later ones are only counted"), std::string::npos);
+}
+
 TEST(EngineFrame, CallOrderCanBeReversedOrShuffledForTests) {
   auto order_of = [](eng::CallOrder o, std::uint64_t seed) {
     Rig rig;

@@ -22,6 +22,10 @@ struct Game {
     ludo::register_scenes(w, hooks);
     w.open_scene(ludo::opening_scene());
   }
+  // A walk that caught an error in a script fails, whatever else it checked.
+  ~Game() { EXPECT_EQ(w.error_count(), 0u) << (w.errors().empty() ? std::string() : w.errors().front()); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
   void frame() { w.run_frame(1.0 / 60, -1); }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();

@@ -32,7 +32,7 @@ class BoardExtras : public testing::TestWithParam<const char*> {};
 TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
   const std::string name = GetParam();
   Game g;
-  if (!g.world.has_scene(name)) GTEST_SKIP() << name << " is not built yet";
+  ASSERT_TRUE(g.world.has_scene(name)) << "no board scene " << name;
   g.world.settings().set(key::kPlayers, 4);
   g.load(name);
   ASSERT_EQ(g.world.scene_name(), name);

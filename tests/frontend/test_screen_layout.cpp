@@ -121,6 +121,7 @@ struct Case {
   const char* press = "";  // a button pressed before the look (a dialog it opens)
   bool widest = false;     // every kill tally score at its widest, "-4"
   const char* via = "";    // a board played first, against the computer
+  int players = 4;         // the stored player count
 };
 
 std::string case_name(const Case& c) {
@@ -130,6 +131,7 @@ std::string case_name(const Case& c) {
   if (*c.press) s += std::string("_") + c.press;
   if (c.widest) s += "_widest";
   if (*c.via) s += std::string("_after_") + c.via;
+  if (c.players != 4) s += "_" + std::to_string(c.players) + "_players";
   for (char& ch : s)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return s;
@@ -151,7 +153,7 @@ struct Opened {
     ludo::register_scenes(w, hooks);
     w.random().reseed(1);
     w.backend().local_ads().load_seconds = 0.2f;
-    w.settings().set(ludo::key::kPlayers, 4);
+    w.settings().set(ludo::key::kPlayers, c.players);
     if (c.terms) w.settings().set(ludo::key::kTerms, 1);
     // The opening scene makes the persistent state and asks for the banner.
     w.open_scene(ludo::opening_scene());
@@ -303,6 +305,7 @@ std::vector<Case> cases() {
   for (Vec2 z : sizes) out.push_back({"menu", z, false});  // the terms dialog over the menu
   for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
   for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
+  for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});    // six seats in the key
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
   return out;

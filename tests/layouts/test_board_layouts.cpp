@@ -91,7 +91,7 @@ TEST_P(AutoplayedBoard, NeverShowsTwoRestingPiecesOnOneSpot) {
   // A minute of play; another match when this one never put two pieces on one square.
   for (std::uint64_t seed : {8, 2, 7}) {
     Board b(scene, six ? 6 : 4, seed);
-    if (!b.manager) GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_NE(b.manager, nullptr) << scene << " is no board scene with a match manager";
     ASSERT_TRUE(b.hooks.set_autoplay);
     b.hooks.set_autoplay(true);
     const std::set<eng::Node*> squares = layoutfx::path_squares(*b.manager);

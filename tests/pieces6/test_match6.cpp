@@ -79,6 +79,7 @@ void play(const MatchCase& c, std::uint64_t seed) {
           kills += std::abs(*b.state().score(x, y));
           EXPECT_EQ(b.mgr().tally(x, y)->get()->text(), std::to_string(*b.state().score(x, y)));
         }
+    EXPECT_EQ(b.world.error_count(), 0u) << (b.world.errors().empty() ? std::string() : b.world.errors().front());
     std::fprintf(stderr, "%s plyr %d %s seed %llu: %d frames, %d kill points\n", c.scene, c.players,
                  c.vs ? "vs" : "pass", static_cast<unsigned long long>(seed), frames, kills);
   }
@@ -112,12 +113,11 @@ std::vector<MatchCase> cases() {
 
 INSTANTIATE_TEST_SUITE_P(Boards, SixMatch, ::testing::ValuesIn(cases()));
 
-// Whole pass-and-play matches for every count and several seeds: long under the
-// sanitizers, so they run when LUDO_LONG_MATCHES is set.
+// Whole matches for every count, both modes and several seeds (about a minute of processor
+// time under the sanitizers, ten seconds for the longest case).
 class SixLongMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(SixLongMatch, EndsWithEveryFinisherOnceInOrder) {
-  if (!std::getenv("LUDO_LONG_MATCHES")) GTEST_SKIP() << "set LUDO_LONG_MATCHES=1 to play these";
   for (std::uint64_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     play(GetParam(), seed);

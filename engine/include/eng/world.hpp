@@ -164,7 +164,11 @@ class World {
     if (!on) sounds_ = {};
   }
   void clear_sounds() { sounds_.clear(); }
+  // Errors caught in scripts, routines, clicks and scene builds: the first kKeptErrors messages
+  // (each also on stderr and in the debug log), and how many there were in all.
+  static constexpr std::size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
+  std::size_t error_count() const { return error_count_; }
   DrawList build_draw_list() const;
 
   // Called by features.
@@ -297,6 +301,7 @@ class World {
   std::vector<SoundEvent> sounds_;
   bool keep_sounds_ = true;
   std::vector<std::string> errors_;
+  std::size_t error_count_ = 0;
   std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
 

@@ -379,6 +379,10 @@ void DesktopBackend::draw(const DrawList& list) {
 
 std::uint64_t DesktopBackend::presented() const { return impl_->presented; }
 
+bool DesktopBackend::full_screen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
+}
+
 void DesktopBackend::sound(const SoundEvent& event, const SoundClip* clip) {
   if (impl_->audio) impl_->audio->handle(event, clip);
 }

@@ -146,8 +146,8 @@ void World::add_focus_mark(DrawList& d) const {
     } else if (auto* box = f->find<BoxArea>()) {
       for (float sx : {-0.5f, 0.5f})
         for (float sy : {-0.5f, 0.5f}) {
-          Vec3 p = cam->to_screen(f->to_world(box->centre + box->size * Vec3(sx, sy, 0)));
-          radius = std::max(radius, glm::length(Vec2(p) - *c));
+          Vec2 d = Vec2(cam->to_screen(f->to_world(box->centre + box->size * Vec3(sx, sy, 0)))) - *c;
+          radius = std::max({radius, std::abs(d.x), std::abs(d.y)});  // round the box's sides
         }
     }
     if (!(radius > 0)) return;

@@ -429,6 +429,35 @@ TEST_F(DesktopOffscreen, MinimisedWindowStopsDrawing) {
   }
 }
 
+// F11 switches a window to full screen and back (a window of the dummy video driver,
+// which has no screen of its own to show it on).
+TEST(DesktopWindow, F11SwitchesFullScreen) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  eng::DesktopOptions o;
+  o.audio = false;
+  o.vsync = false;
+  std::unique_ptr<eng::DesktopBackend> b;
+  try {
+    b = std::make_unique<eng::DesktopBackend>(o);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << e.what();
+  }
+  eng::World world(*b);
+  auto f11 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    b->poll(world);
+  };
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_FALSE(b->full_screen());
+  f11();
+  EXPECT_TRUE(b->full_screen());
+  f11();
+  EXPECT_FALSE(b->full_screen());
+}
+
 // A picture as large as a big screen's board, turned, comes out whole: the software
 // renderer's triangles of a large texture are kept small enough for its arithmetic.
 TEST(DesktopOffscreenLarge, DrawsALargeTurnedPictureWhole) {

@@ -43,6 +43,8 @@ class DesktopBackend : public Backend {
   double next_frame() override;
 
   const DesktopOptions& options() const;
+  // Whether the window covers the screen (F11 switches); false offscreen.
+  bool full_screen() const;
   // Frames drawn and shown so far (none while the window is minimised or hidden).
   std::uint64_t presented() const;
   bool audio_ready() const;

@@ -349,7 +349,9 @@ TEST(DarkLook, MarksAndTallyReadOnBlack) {
     }
     EXPECT_GE(marks, 4) << scene;
     for (const char* back : {"kill tally", "colour strip"})
-      if (eng::Node* n = g.world.find(back)) EXPECT_LE(luminance(n->find<eng::UiPicture>()->colour()), 0.05f) << scene;
+      if (eng::Node* n = g.world.find(back)) {
+        EXPECT_LE(luminance(n->find<eng::UiPicture>()->colour()), 0.05f) << scene;
+      }
   }
 }
 

@@ -241,7 +241,9 @@ TEST_P(DiceProgress, LabelAndBar) {
   board.open();
   board.frame(0);
   board.mgr().bdcol->set_enabled(false);  // no roll gets in the way
-  if (c.vs) ASSERT_FALSE(board.piece(C::Red, 0).active_flag()) << "red's piece 1 is out of play";
+  if (c.vs) {
+    ASSERT_FALSE(board.piece(C::Red, 0).active_flag()) << "red's piece 1 is out of play";
+  }
   board.set_path(C::Red, c.idx);
   board.frame(1);
   const std::string want = *c.label ? c.label : "scene text";

@@ -35,42 +35,37 @@ std::string json_key(std::string_view key) {
 }
 
 std::string failure_json(std::string_view reason, std::string_view message) {
-  return "{\"reason\":" + json_string(reason) + ",\"message\":" + json_string(message) + "}";
+  JsonWriter j;
+  j.begin_object().key("reason").text(reason).key("message").text(message).end_object();
+  return j.str();
 }
 
 std::string to_json(const Report& r) {
-  std::string o = "{";
-  o += "\"frames\":" + std::to_string(r.frames);
-  o += ",\"sim_seconds\":" + json_float(r.sim_seconds);
-  o += ",\"scenes\":[";
-  for (std::size_t i = 0; i < r.scenes.size(); ++i) o += (i ? "," : "") + json_string(r.scenes[i]);
-  o += "]";
-  o += ",\"final_scene\":" + json_string(r.final_scene);
-  o += ",\"reason\":" + json_string(r.reason);
-  o += ",\"errors\":" + std::to_string(r.errors);
+  JsonWriter j;
+  j.begin_object().key("frames").unsigned_number(r.frames).key("sim_seconds").raw(json_float(r.sim_seconds));
+  j.key("scenes").begin_array();
+  for (const std::string& s : r.scenes) j.text(s);
+  j.end_array().key("final_scene").text(r.final_scene).key("reason").text(r.reason);
+  j.key("errors").unsigned_number(r.errors);
   if (r.errors > 0) {
-    o += ",\"first_errors\":[";
-    for (std::size_t i = 0; i < r.first_errors.size(); ++i) o += (i ? "," : "") + json_string(r.first_errors[i]);
-    o += "]";
+    j.key("first_errors").begin_array();
+    for (const std::string& e : r.first_errors) j.text(e);
+    j.end_array();
   }
-  o += ",\"settings\":{";
-  bool first = true;
-  for (const auto& [k, v] : r.settings) {
-    o += (first ? "" : ",") + json_key(k) + ":" + std::to_string(v);
-    first = false;
-  }
-  o += "}";
+  j.key("settings").begin_object();
+  for (const auto& [k, v] : r.settings) j.raw_key(json_key(k)).number(v);
+  j.end_object();
   if (!r.settings_saved) {
-    o += ",\"settings_saved\":false,\"unsaved_keys\":[";
-    for (std::size_t i = 0; i < r.unsaved_keys.size(); ++i) o += (i ? "," : "") + json_key(r.unsaved_keys[i]);
-    o += "]";
+    j.key("settings_saved").boolean(false).key("unsaved_keys").begin_array();
+    for (const std::string& k : r.unsaved_keys) j.raw(json_key(k));
+    j.end_array();
   }
-  o += ",\"seed\":" + std::to_string(r.seed);
+  j.key("seed").unsigned_number(r.seed);
   // Written as it is; a blank text would leave the key without a value.
   if (r.persistent && r.persistent->find_first_not_of(" \t\r\n") != std::string::npos)
-    o += ",\"persistent\":" + *r.persistent;
-  o += "}";
-  return o;
+    j.key("persistent").raw(*r.persistent);
+  j.end_object();
+  return j.str();
 }
 
 }  // namespace ludo::app

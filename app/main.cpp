@@ -79,18 +79,18 @@ int main(int argc, char** argv) {
     if (o.json) std::cout << failure_json(reason, message) << "\n" << std::flush;
     return code;
   };
-  if (p.kind == ParseOutcome::Error) return fail(reason::kUsage, p.error, 2);
+  if (p.kind == ParseOutcome::Error) return fail(reason::kUsage, p.error, exit_status::kUsage);
 #ifdef LUDO_DESKTOP_PROGRAM
   if (!o.headless) {
     // Same options, same process: the desktop program's exit status and output are this run's.
     std::string prog = desktop_program();
     execv(prog.c_str(), argv);
-    return fail(reason::kError, "cannot start the desktop program " + prog + ": " + std::strerror(errno), 1);
+    return fail(reason::kError, "cannot start the desktop program " + prog + ": " + std::strerror(errno), exit_status::kFailed);
   }
 #endif
   try {
     std::unique_ptr<eng::Backend> backend = make_backend(o);
-    if (!backend) return fail(reason::kUsage, "this build has no window; use --headless", 2);
+    if (!backend) return fail(reason::kUsage, "this build has no window; use --headless", exit_status::kUsage);
     eng::catch_stop_signals();  // after the backend, whose libraries might set their own
     std::string folder = o.data_dir ? *o.data_dir : default_data_folder();
     eng::World world(*backend, open_settings(folder, std::cerr));
@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
     env.default_scene = ludo::opening_scene();
     return run_session(o, world, hooks, env, std::cout, std::cerr);
   } catch (const std::exception& e) {
-    return fail(reason::kError, e.what(), 1);
+    return fail(reason::kError, e.what(), exit_status::kFailed);
   }
 }

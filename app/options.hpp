@@ -9,6 +9,15 @@
 
 namespace ludo::app {
 
+// The program's exit statuses.
+namespace exit_status {
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;       // an expect-text failed, a screenshot was not written, no start
+inline constexpr int kUsage = 2;        // a misused option, a malformed or unreadable script
+inline constexpr int kNotReached = 3;   // a stop condition not reached in time, a script that cannot go on
+inline constexpr int kSignalBase = 128;  // plus the number of the signal that ended the run
+}  // namespace exit_status
+
 // A new option is a field here and one row (name, value, help, handler) in the
 // table in options.cpp; --help is made from that table.
 struct Options {
@@ -35,7 +44,7 @@ struct ParseOutcome {
   Kind kind = Run;
   Options options;
   std::string error;  // one line, for Error; options.json is set all the same
-  int exit_code() const { return kind == Error ? 2 : 0; }
+  int exit_code() const { return kind == Error ? exit_status::kUsage : exit_status::kOk; }
 };
 
 // args excludes the program name.

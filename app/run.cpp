@@ -46,14 +46,14 @@ RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Scri
   };
   // A limit ran out: fine, unless something the run waits for has not happened.
   auto ran_out = [&](const std::string& limit) {
-    int code = 0;
+    int code = exit_status::kOk;
     if (runner && runner->state() == ScriptRunner::State::Running) {
       err << "ludo: the script stopped at " << runner->position() << ": " << limit << " ran out\n";
-      code = 3;
+      code = exit_status::kNotReached;
     }
     if (o.until_scene) {
       err << "ludo: scene " << quoted(*o.until_scene) << " was not requested before " << limit << " ran out\n";
-      code = 3;
+      code = exit_status::kNotReached;
     }
     return code;
   };
@@ -61,7 +61,7 @@ RunResult run_loop(eng::World& w, GameHooks& hooks, const Options& o, const Scri
   for (;;) {
     if (int sig = eng::stop_signal()) {
       res.reason = reason::kSignal;
-      res.exit_code = 128 + sig;
+      res.exit_code = exit_status::kSignalBase + sig;
       break;
     }
     if (o.until_scene && until_requested()) {
@@ -154,7 +154,7 @@ int run_session(const Options& o, eng::World& w, GameHooks& hooks, const Session
   auto usage_error = [&](const std::string& message) {
     err << "ludo: " << message << "\n";
     if (o.json) out << failure_json(reason::kUsage, message) << "\n" << std::flush;
-    return 2;
+    return exit_status::kUsage;
   };
   std::string first = o.scene.value_or(env.default_scene);
   if (!w.has_scene(first)) return usage_error("--scene: no scene named " + quoted_excerpt(first));

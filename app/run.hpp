@@ -27,7 +27,7 @@ inline constexpr const char* kError = "error";    // the program could not run (
 }  // namespace reason
 
 struct RunResult {
-  int exit_code = 0;
+  int exit_code = exit_status::kOk;
   std::string reason;
   std::uint64_t frames = 0;
   double sim_seconds = 0;

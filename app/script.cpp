@@ -26,7 +26,7 @@ const eng::Node* taker(const eng::World& w, Op op, eng::Vec2 px) {
 std::string blocked(eng::World& w, const Command& c, const eng::Node& n, eng::Vec2 px) {
   const std::string name = quoted_excerpt(c.name);
   if (!n.is_active()) return name + " is not shown";
-  if (w.ads().showing()) return name + " is covered by the advert (" + kAdvertClose + " closes it)";
+  if (w.ads().covers_screen()) return name + " is covered by the advert (" + kAdvertClose + " closes it)";
   const eng::Vec2 screen = w.screen();
   if (px.x < 0 || px.y < 0 || px.x > screen.x || px.y > screen.y) return name + " is off the screen";
   if (c.op == Op::Tap) {
@@ -122,7 +122,7 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         // Press in this frame, release at the same pixel in the next one: each only
         // when it lands on the named element, else the script stops here.
         if (c.name == kAdvertClose) {
-          if (!w.ads().showing()) return fail(3, std::string("no advert is shown, so there is no ") + kAdvertClose);
+          if (!w.ads().covers_screen()) return fail(exit_status::kNotReached, std::string("no advert is shown, so there is no ") + kAdvertClose);
           px_ = centre(eng::interstitial_close_rect(w.screen()));
           if (phase_ == 1) {
             w.release(px_);
@@ -135,23 +135,23 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         }
         eng::Node* n = find_object(w, c.name);
         if (phase_ == 1) {
-          if (!n || n->dying()) return fail(3, quoted_excerpt(c.name) + " went away before the release");
-          if (std::string why = blocked(w, c, *n, px_); !why.empty()) return fail(3, why + " at the release");
+          if (!n || n->dying()) return fail(exit_status::kNotReached, quoted_excerpt(c.name) + " went away before the release");
+          if (std::string why = blocked(w, c, *n, px_); !why.empty()) return fail(exit_status::kNotReached, why + " at the release");
           const eng::UiRect* held = w.pressed_ui();
           if (c.op == Op::Click && held != n->find<eng::UiRect>())
-            return fail(3, "the press on " + quoted_excerpt(c.name) + " landed on " +
+            return fail(exit_status::kNotReached, "the press on " + quoted_excerpt(c.name) + " landed on " +
                                (held ? quoted_excerpt(held->node().name()) : std::string("nothing")));
           w.release(px_);
           next();
           return state_;
         }
-        if (!n) return fail(3, "no object named " + quoted_excerpt(c.name));
+        if (!n) return fail(exit_status::kNotReached, "no object named " + quoted_excerpt(c.name));
         if (c.op == Op::Click && !n->find<eng::UiRect>())
-          return fail(3, quoted_excerpt(c.name) + " is not an interface element");
-        if (c.op == Op::Tap && !n->find<eng::Collider>()) return fail(3, quoted_excerpt(c.name) + " has no collider");
+          return fail(exit_status::kNotReached, quoted_excerpt(c.name) + " is not an interface element");
+        if (c.op == Op::Tap && !n->find<eng::Collider>()) return fail(exit_status::kNotReached, quoted_excerpt(c.name) + " has no collider");
         auto p = w.screen_point_of(*n);
-        if (!p) return fail(3, quoted_excerpt(c.name) + " has no place on the screen (no camera)");
-        if (std::string why = blocked(w, c, *n, *p); !why.empty()) return fail(3, why);
+        if (!p) return fail(exit_status::kNotReached, quoted_excerpt(c.name) + " has no place on the screen (no camera)");
+        if (std::string why = blocked(w, c, *n, *p); !why.empty()) return fail(exit_status::kNotReached, why);
         px_ = *p;
         w.press(px_);
         phase_ = 1;
@@ -166,7 +166,7 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         next();
         return state_;
       case Op::Autoplay:
-        if (!hooks_->set_autoplay) return fail(3, "autoplay is not available in this game");
+        if (!hooks_->set_autoplay) return fail(exit_status::kNotReached, "autoplay is not available in this game");
         hooks_->set_autoplay(c.on);
         next();
         break;
@@ -180,17 +180,17 @@ ScriptRunner::State ScriptRunner::tick(eng::World& w, double now) {
         }
         for (std::size_t i = shots_before_; i < w.grab().done().size(); ++i)
           if (const auto& shot = w.grab().done()[i]; !shot.error.empty())
-            return fail(1, "screenshot " + quoted_excerpt(shot.path) + " was not written: " + shot.error);
+            return fail(exit_status::kFailed, "screenshot " + quoted_excerpt(shot.path) + " was not written: " + shot.error);
         next();
         break;
       case Op::ExpectText: {
         eng::Node* n = find_object(w, c.name);
-        if (!n) return fail(3, "no object named " + quoted_excerpt(c.name));
+        if (!n) return fail(exit_status::kNotReached, "no object named " + quoted_excerpt(c.name));
         const eng::UiLabel* label = n->find<eng::UiLabel>();
         if (!label) label = n->find_in_children<eng::UiLabel>();
-        if (!label) return fail(3, quoted_excerpt(c.name) + " has no text");
+        if (!label) return fail(exit_status::kNotReached, quoted_excerpt(c.name) + " has no text");
         if (label->text() != c.text)
-          return fail(1, "expect-text " + excerpt(c.name) + ": expected " + quoted_excerpt(c.text) + ", read " +
+          return fail(exit_status::kFailed, "expect-text " + excerpt(c.name) + ": expected " + quoted_excerpt(c.text) + ", read " +
                              quoted_excerpt(label->text()));
         next();
         break;

@@ -29,7 +29,7 @@ class ScriptRunner {
   // now: simulated seconds so far.
   State tick(eng::World& w, double now);
   State state() const { return state_; }
-  int exit_code() const { return code_; }                // 1 or 3 once Failed (1: expect-text, screenshot)
+  int exit_code() const { return code_; }  // once Failed: exit_status::kFailed (expect-text, screenshot) or kNotReached
   const std::string& message() const { return message_; }  // why it failed
   // "FILE:LINE (command)" of the command in progress.
   std::string position() const;

@@ -19,6 +19,43 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
   return n;
 }
 
+void JsonWriter::separate() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (empty_.empty()) return;
+  if (!empty_.back()) out_ += spaced_ ? ", " : ",";
+  empty_.back() = false;
+}
+
+JsonWriter& JsonWriter::raw_key(std::string_view quoted) {
+  separate();
+  out_ += quoted;
+  out_ += spaced_ ? ": " : ":";
+  after_key_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::raw(std::string_view json) {
+  separate();
+  out_ += json;
+  return *this;
+}
+
+JsonWriter& JsonWriter::open(char c) {
+  separate();
+  out_ += c;
+  empty_.push_back(true);
+  return *this;
+}
+
+JsonWriter& JsonWriter::close(char c) {
+  if (!empty_.empty()) empty_.pop_back();
+  out_ += c;
+  return *this;
+}
+
 std::string json_string(std::string_view s) {
   std::string out = "\"";
   for (std::size_t i = 0; i < s.size();) {

@@ -11,12 +11,6 @@ constexpr std::array<std::string_view, 6> kNames{"blue", "red", "green", "yellow
 
 std::string_view letter(Colour c) { return kLetters[static_cast<std::size_t>(c)]; }
 
-std::optional<Colour> from_letter(std::string_view s) {
-  for (std::size_t i = 0; i < kLetters.size(); ++i)
-    if (kLetters[i] == s) return static_cast<Colour>(i);
-  return std::nullopt;
-}
-
 std::uint8_t code(Colour c) { return static_cast<std::uint8_t>(static_cast<int>(c) + 1); }
 
 std::optional<Colour> from_code(int c) {

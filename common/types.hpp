@@ -18,7 +18,6 @@ inline constexpr std::array<Colour, 6> kAllColours{Colour::Blue,   Colour::Red, 
 
 // The one-letter name the hand-over takes: "b", "r", "g", "y", "o", "v".
 std::string_view letter(Colour c);
-std::optional<Colour> from_letter(std::string_view s);
 // The byte that names a colour in the finishing list and in "owin1": blue 1 .. violet 6.
 std::uint8_t code(Colour c);
 std::optional<Colour> from_code(int code);
@@ -64,6 +63,7 @@ inline constexpr const char* kMute = "mute";  // 1: the M key silenced the game
 
 // Scene names.
 namespace scene {
+inline constexpr const char* kSplash = "splash";
 inline constexpr const char* kMenu = "menu";
 inline constexpr const char* kWinner = "ludowin";
 inline constexpr const char* kBoard2 = "ludo";

@@ -41,7 +41,7 @@ class dicepos : public eng::Script {
 class ludoTrailColor : public eng::Script {
  public:
   const char* kind() const override { return "ludoTrailColor"; }
-  eng::Colour c{1, 1, 1, 1};
+  eng::Rgba c{1, 1, 1, 1};
   void started() override;
 
  private:

@@ -189,7 +189,7 @@ void onoff::OnClicked() {
   auto_ = !auto_;
   auto* img = node().find<eng::UiPicture>();
   if (!img) return refs_.report(*this, "image");
-  eng::Colour c = img->colour();
+  eng::Rgba c = img->colour();
   c.a = auto_ ? 0.25f : 1.f;
   img->set_colour(c);
 }

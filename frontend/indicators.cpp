@@ -23,7 +23,7 @@ constexpr IndicatorRow kIndicatorRows[] = {
 }  // namespace
 
 void indicatg::each_frame() {
-  ludomanager* m = ludomanager::find(world(), no_manager_, "indicatg");
+  ludomanager* m = ludomanager::find(world(), refs_, "indicatg");
   eng::Node* dice = refs_.need(*this, bd, "bd");
   if (!m || !dice) return;
   eng::Vec3 at = world_position(*dice);

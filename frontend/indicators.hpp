@@ -22,7 +22,6 @@ class indicatg : public eng::Script {
 
  private:
   MissingRefs refs_;
-  bool no_manager_ = false;
 };
 
 // How a marker runs.

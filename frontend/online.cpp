@@ -35,7 +35,7 @@ void onwinr::homera() { leave(scene::kMenu, true); }
 void onwinr::leave(const char* scene, bool advert) {
   start_loading(*this, loadingPanl.get(), scene);
   if (!advert) return;
-  if (admob* a = admob::find(world(), no_admob_reported_, "onwinr")) a->showii();
+  if (admob* a = admob::find(world(), refs_, "onwinr")) a->showii();
 }
 
 void onpaz::app_paused(bool paused) {
@@ -58,10 +58,8 @@ void onpaz::each_frame() {
 void showcoin::started() {
   i = 0;
   j = 0;
-  if (node().child_count() < kCoins && !reported_) {
-    reported_ = true;
-    world().report_error(node().name() + " showcoin", "needs eight coin children");
-  }
+  if (node().child_count() < kCoins)
+    refs_.report_once(world(), "coins", node().name() + " showcoin", "needs eight coin children");
 }
 
 void showcoin::each_frame() {

@@ -3,6 +3,7 @@
 // and coin total. Nothing here is networked; coins are stored settings.
 #include <cstdint>
 
+#include "common/missing_refs.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
 #include "eng/node.hpp"
@@ -28,7 +29,7 @@ class onwinr : public eng::Script {
 
  private:
   void leave(const char* scene, bool advert);
-  bool no_admob_reported_ = false;
+  MissingRefs refs_;
 };
 
 // Shows the connection-lost panel after a pause outside the play panel, then reloads "on".
@@ -69,7 +70,7 @@ class showcoin : public eng::Script {
  private:
   std::int32_t i = 0;
   std::int32_t j = 0;
-  bool reported_ = false;
+  MissingRefs refs_;
 };
 
 // The stored coin total on the text of its object.

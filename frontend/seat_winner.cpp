@@ -8,7 +8,7 @@
 
 namespace ludo {
 
-eng::Colour seat_colour(int seat) {
+eng::Rgba seat_colour(int seat) {
   auto byte = [](int v) { return static_cast<float>(v) / 255.f; };
   switch (seat) {
     case 1: return {byte(3), byte(169), byte(244), 1};

@@ -10,7 +10,7 @@
 namespace ludo {
 
 // Seats 1 to 6: 03A9F4, FF5722, 4CAF50, FFC107, FF9800, 9C27B0.
-eng::Colour seat_colour(int seat);
+eng::Rgba seat_colour(int seat);
 // The seat shown for a player count and a stored winner code; none when no winner of a seat at
 // that count was recorded (a code of 0 included).
 std::optional<int> winner_seat(int players, int winner_code);

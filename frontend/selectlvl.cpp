@@ -77,7 +77,7 @@ void selectlvl::destroying() { stop_routines(); }
 void selectlvl::Onlyludo(const std::string& whichbtn) {
   auto c = code(whichbtn);
   if (!c) return;
-  admob* a = admob::find(world(), no_admob_reported_, "selectlvl");
+  admob* a = admob::find(world(), refs_, "selectlvl");
   if (!a) return;
   switch (c->kind) {
     case Choice::Board:
@@ -101,14 +101,14 @@ void selectlvl::ludo6(int n) {
 
 void selectlvl::ac(bool canLoad, int number, bool isai, const std::string& scn) {
   // The board first; nothing reads it before the load starts.
-  admob* a = admob::find(world(), no_admob_reported_, "selectlvl");
+  admob* a = admob::find(world(), refs_, "selectlvl");
   if (!a) return;
   a->currentScene = scn;
   afterClick(canLoad, number, isai);
 }
 
 void selectlvl::afterClick(bool canLoad, int number, bool isai) {
-  admob* a = admob::find(world(), no_admob_reported_, "selectlvl");
+  admob* a = admob::find(world(), refs_, "selectlvl");
   if (!a) return;
   if (loadingPanl) loadingPanl->set_active(canLoad);
   world().settings().set(key::kPlayers, number);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/missing_refs.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
 #include "eng/node.hpp"
@@ -60,7 +61,7 @@ class selectlvl : public eng::Script {
 
  private:
   void leave(const std::string& scene);
-  bool no_admob_reported_ = false;
+  MissingRefs refs_;
 };
 
 }  // namespace ludo

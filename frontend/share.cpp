@@ -161,7 +161,6 @@ eng::Routine NativeShare::ShareScreenshot() {
   const std::string folder = world().device().data_folder();
   const std::string path = folder + "/" + name;
   const std::string part = folder + "/." + name + ".part";
-  path_ = path;
   if (!make_private_file(part)) {
     fail("cannot write into ", folder);
     co_return;

@@ -66,7 +66,6 @@ class NativeShare : public eng::Script {
 
   bool processing() const { return isProcessing; }
   // The picture's path of the last share that got as far as the capture.
-  const std::string& picture_path() const { return path_; }
 
  private:
   bool send(const std::string& path);
@@ -76,7 +75,6 @@ class NativeShare : public eng::Script {
   ShareBridge& the_bridge();
 
   bool isProcessing = false;
-  std::string path_;
   int notice_seq_ = 0;
   std::unique_ptr<ShareBridge> own_bridge_;
 };

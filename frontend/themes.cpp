@@ -5,8 +5,8 @@
 namespace ludo {
 
 namespace {
-constexpr eng::Colour kWhite{1, 1, 1, 1};
-constexpr eng::Colour kBlack{0, 0, 0, 1};
+constexpr eng::Rgba kWhite{1, 1, 1, 1};
+constexpr eng::Rgba kBlack{0, 0, 0, 1};
 }  // namespace
 
 // ---------------------------------------------------------------- stored look
@@ -52,7 +52,7 @@ void Theme::changeTheme() {
   if (eng::UiLabel* label = refs_.need(*this, t, "t")) label->set_text(hide ? "Light" : "Dark");
   for (auto& tr : trails)
     if (eng::TrailView* v = refs_.need(*this, tr, "trail"))
-      v->end_colour = hide ? eng::Colour{1, 1, 1, 0} : eng::Colour{0, 0, 0, 0};
+      v->end_colour = hide ? eng::Rgba{1, 1, 1, 0} : eng::Rgba{0, 0, 0, 0};
 }
 
 void Theme::changeToken() {

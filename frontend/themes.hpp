@@ -17,7 +17,7 @@ namespace ludo {
 class darkTheme : public eng::Script {
  public:
   const char* kind() const override { return "darkTheme"; }
-  eng::Colour c{1, 1, 1, 1};  // the listed sprites' tint in the light look
+  eng::Rgba c{1, 1, 1, 1};  // the listed sprites' tint in the light look
   eng::Ref<eng::Node> backwala;
   std::vector<eng::Ref<eng::Node>> gg;
   void started() override;

@@ -22,13 +22,13 @@ winr::Text* winr::cell(Colour x, Colour c) {
   return rows[static_cast<int>(x)][static_cast<int>(c)];
 }
 
-eng::Colour winr::winner_colour(Colour c) const {
-  const eng::Colour* all[] = {&b, &r, &g, &y, &o, &v};
+eng::Rgba winr::winner_colour(Colour c) const {
+  const eng::Rgba* all[] = {&b, &r, &g, &y, &o, &v};
   return *all[static_cast<int>(c)];
 }
 
 void winr::started() {
-  admob* a = admob::find(world(), no_admob_reported_, "winr");
+  admob* a = admob::find(world(), refs_, "winr");
   if (!a) return;
   // The winner: a quick-mode win's colour, else the first finisher; none keeps the scene's look.
   if (auto c = a->match_winner()) {
@@ -47,7 +47,7 @@ void winr::started() {
 }
 
 void winr::refreshkilldata2() {
-  admob* a = admob::find(world(), no_admob_reported_, "winr");
+  admob* a = admob::find(world(), refs_, "winr");
   if (!a) return;
   // Rows b, r, g, y, o, v; within a row the other colours in that order.
   for (Colour x : kAllColours)
@@ -61,12 +61,12 @@ void winr::refreshkilldata2() {
 
 void winr::leave(const std::string& s, bool advert) {
   if (advert)
-    if (admob* a = admob::find(world(), no_admob_reported_, "winr")) a->showii();
+    if (admob* a = admob::find(world(), refs_, "winr")) a->showii();
   start_loading(*this, loadingPanl.get(), s);
 }
 
 void winr::Reloadra() {
-  if (admob* a = admob::find(world(), no_admob_reported_, "winr")) leave(a->currentScene, true);
+  if (admob* a = admob::find(world(), refs_, "winr")) leave(a->currentScene, true);
 }
 
 void winr::homera() { leave(scene::kMenu, true); }

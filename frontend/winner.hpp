@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/types.hpp"
+#include "common/missing_refs.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
 #include "eng/math.hpp"
@@ -33,8 +34,8 @@ class winr : public eng::Script {
   Text txt1;
   eng::Ref<eng::UiPicture> wincup;
   // Winner colours of codes 1 (blue) to 6 (violet).
-  eng::Colour b{0.22f, 0.5f, 0.95f, 1}, r{0.93f, 0.26f, 0.26f, 1}, g{0.2f, 0.75f, 0.35f, 1};
-  eng::Colour y{0.98f, 0.8f, 0.15f, 1}, o{0.98f, 0.55f, 0.15f, 1}, v{0.6f, 0.35f, 0.9f, 1};
+  eng::Rgba b{0.22f, 0.5f, 0.95f, 1}, r{0.93f, 0.26f, 0.26f, 1}, g{0.2f, 0.75f, 0.35f, 1};
+  eng::Rgba y{0.98f, 0.8f, 0.15f, 1}, o{0.98f, 0.55f, 0.15f, 1}, v{0.6f, 0.35f, 0.9f, 1};
 
   void started() override;
   void each_frame() override;
@@ -43,11 +44,11 @@ class winr : public eng::Script {
   void homera();
 
   Text* cell(Colour capturer, Colour captured);  // null for capturer == captured
-  eng::Colour winner_colour(Colour c) const;
+  eng::Rgba winner_colour(Colour c) const;
 
  private:
   void leave(const std::string& scene, bool advert);
-  bool no_admob_reported_ = false;
+  MissingRefs refs_;
 };
 
 // Spins its object clockwise, 2.5 degrees a frame.

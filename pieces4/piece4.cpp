@@ -104,9 +104,9 @@ void set_order(const eng::Ref<eng::SpriteView>& s, int order) {
 
 Piece4::Piece4(const PieceRow& row) : PieceBase(row.base), row_(&row) {}
 
-ludomanager* Piece4::manager() { return ludomanager::find(world(), no_manager_reported_, kind()); }
+ludomanager* Piece4::manager() { return ludomanager::find(world(), refs_, kind()); }
 
-admob* Piece4::persistent() { return admob::find(world(), no_admob_reported_, kind()); }
+admob* Piece4::persistent() { return admob::find(world(), refs_, kind()); }
 
 DiceController* Piece4::dice() {
   ludomanager* m = manager();
@@ -115,16 +115,14 @@ DiceController* Piece4::dice() {
   for (auto& f : bd->features())
     if (auto* d = dynamic_cast<DiceController*>(f.get()))
       if (rules().dice ? &d->traits() == rules().dice : d->traits().set == rules().set) return d;
-  if (!no_dice_reported_) {
-    no_dice_reported_ = true;
-    world().report_error(std::string("scene (") + kind() + ")", "the dice lacks the set's controller");
-  }
+  refs_.report_once(world(), "dice controller", std::string("scene (") + kind() + ")",
+                    "the dice lacks the set's controller");
   return nullptr;
 }
 
 std::uint8_t Piece4::rolled_value() {
   DiceController* d = dice();
-  return d ? d->pt : 0;
+  return d ? d->rolled_value() : 0;
 }
 
 bool Piece4::on_turn() {
@@ -221,12 +219,9 @@ void Piece4::started() {
   ludomanager* m = manager();
   if (m && m->bd) bdcol = m->bd->find<eng::BoxArea>();
 
-  if (!tree_reported_ && (!z || !z0 || !z1 || !tree::z11(n) || !tree::z110(n) || !mycol || !bdcol ||
-                          (r.steps_label && !t))) {
-    tree_reported_ = true;
-    world().report_error(std::string("scene (") + kind() + " " + myname + ")",
-                         "the piece lacks part of its tree, its collider or the dice collider");
-  }
+  if (!z || !z0 || !z1 || !tree::z11(n) || !tree::z110(n) || !mycol || !bdcol || (r.steps_label && !t))
+    refs_.report_once(world(), "piece tree", std::string("scene (") + kind() + " " + myname + ")",
+                      "the piece lacks part of its tree, its collider or the dice collider");
 
   if (colour() == Colour::Blue) {
     if (has(kResetsMatch)) {
@@ -509,7 +504,7 @@ void Piece4::after_frame() {
 
 void Piece4::quick_win() {
   world().settings().set(key::kWinner1, code(colour()));
-  if (admob* a = admob::adinstance.get()) a->qwin = code(colour());
+  if (admob* a = admob::adinstance(world()).get()) a->qwin = code(colour());
   stop_routines();
   world().request_scene(scene::kWinner);
 }

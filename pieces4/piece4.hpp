@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/missing_refs.hpp"
 #include "eng/handle.hpp"
 #include "eng/routine.hpp"
 #include "eng/touch.hpp"
@@ -57,7 +58,6 @@ class Piece4 : public PieceBase {
   bool countdown_running() const { return jinkle; }
   std::uint8_t countdown() const { return jinklebt; }
   bool sparkles_played() const { return sparklesupport; }
-  bool win_played() const { return am_home; }
   bool search_pending() const { return stopforloop; }
   eng::Vec3 yard_position() const { return myinipos; }
   bool ended_match() const { return match_over_; }
@@ -138,10 +138,7 @@ class Piece4 : public PieceBase {
 
  private:
   const PieceRow* row_;
-  bool no_manager_reported_ = false;
-  bool no_admob_reported_ = false;
-  bool no_dice_reported_ = false;
-  bool tree_reported_ = false;
+  MissingRefs refs_;
 };
 
 // Attaches the piece class of set s and colour c to a piece object; null when

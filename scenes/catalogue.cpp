@@ -19,7 +19,7 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
   kit::add_board_scene(w, scene::kBoardGol6, boards6::build_ludogol);
   kit::add_board_scene(w, scene::kBoardSnake, boards6::build_snk);
   // The main road: the opening scene, which makes the persistent state, the menu, the winner screen.
-  w.add_scene(screens::kSplash, screens::build_splash);
+  w.add_scene(scene::kSplash, screens::build_splash);
   // Every other screen opened first makes the state as the opening scene does.
   auto screen = [&w](const std::string& name, void (*build)(eng::World&)) {
     add_scene_after_state(w, name, scene::kBoard2, build);
@@ -36,17 +36,17 @@ void register_scenes(eng::World& w, GameHooks& hooks) {
 
   KeyboardPlay::install(w);
   hooks.set_autoplay = [&w](bool on) { Autoplay::install(w).set_on(on); };
-  hooks.persistent_json = []() -> std::optional<std::string> {
-    if (admob* a = admob::adinstance.get()) return persistent_json(a);
+  hooks.persistent_json = [&w]() -> std::optional<std::string> {
+    if (admob* a = admob::adinstance(w).get()) return persistent_json(a);
     return std::nullopt;
   };
-  hooks.set_mode = [](bool vs) {
-    admob* a = admob::adinstance.get();
+  hooks.set_mode = [&w](bool vs) {
+    admob* a = admob::adinstance(w).get();
     if (a) a->vsone = vs;
     return a != nullptr;
   };
 }
 
-const char* opening_scene() { return screens::kSplash; }
+const char* opening_scene() { return scene::kSplash; }
 
 }  // namespace ludo

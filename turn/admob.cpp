@@ -8,7 +8,7 @@
 
 namespace ludo {
 
-eng::Ref<admob> admob::adinstance;
+eng::Ref<admob>& admob::adinstance(eng::World& w) { return w.local<eng::Ref<admob>>(); }
 
 namespace {
 std::string from_env(const char* name) {
@@ -22,14 +22,14 @@ admob::admob() : b(from_env("LUDO_AD_BANNER_ID")), i1(from_env("LUDO_AD_INTERSTI
 eng::AdService& admob::ads() { return service ? *service : world().ads(); }
 
 void admob::created() {
-  if (admob* live = adinstance.get(); live && live != this) {
+  if (admob* live = adinstance(world()).get(); live && live != this) {
     // A second persistent object: the first one keeps its state and adverts.
     duplicate_ = true;
     node().destroy();
     return;
   }
   world().keep_across_scenes(node());
-  adinstance = this;
+  adinstance(world()) = this;
 }
 
 void admob::started() {
@@ -72,15 +72,12 @@ void admob::app_quitting() {
 }
 
 void admob::destroying() {
-  if (adinstance.names(this)) adinstance.reset();
+  if (adinstance(world()).names(this)) adinstance(world()).reset();
 }
 
-admob* admob::find(eng::World& w, bool& reported, const char* who) {
-  if (admob* a = adinstance.get()) return a;
-  if (!reported) {
-    reported = true;
-    w.report_error(std::string("scene (") + who + ")", "no persistent state object");
-  }
+admob* admob::find(eng::World& w, MissingRefs& refs, const char* who) {
+  if (admob* a = adinstance(w).get()) return a;
+  refs.report_once(w, "persistent state", std::string("scene (") + who + ")", "no persistent state object");
   return nullptr;
 }
 
@@ -139,27 +136,16 @@ std::vector<Colour> admob::standings() const {
 
 std::string persistent_json(const admob* a) {
   if (!a) return "null";
-  std::string out = "{\"currentScene\": " + json_string(a->currentScene);
-  out += ", \"vsone\": ";
-  out += a->vsone ? "true" : "false";
-  out += ", \"owin\": [";
-  for (std::size_t i = 0; i < a->owin.size(); ++i) {
-    if (i) out += ", ";
-    out += std::to_string(a->owin[i]);
-  }
-  out += "]";
-  if (a->qwin) out += ", \"qwin\": " + std::to_string(a->qwin);
-  out += ", \"kills\": {";
-  bool first = true;
-  for (auto& s : admob::score_names()) {
-    if (!first) out += ", ";
-    first = false;
-    out += "\"";
-    out += s.name;
-    out += "\": " + std::to_string(*a->score(s.capturer, s.captured));
-  }
-  out += "}}";
-  return out;
+  JsonWriter j(JsonWriter::Style::Spaced);
+  j.begin_object().key("currentScene").text(a->currentScene).key("vsone").boolean(a->vsone);
+  j.key("owin").begin_array();
+  for (std::uint8_t c : a->owin) j.number(c);
+  j.end_array();
+  if (a->qwin) j.key("qwin").number(a->qwin);
+  j.key("kills").begin_object();
+  for (auto& s : admob::score_names()) j.key(s.name).number(*a->score(s.capturer, s.captured));
+  j.end_object().end_object();
+  return j.str();
 }
 
 }  // namespace ludo

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/missing_refs.hpp"
 #include "common/types.hpp"
 #include "eng/ads.hpp"
 #include "eng/feature.hpp"
@@ -33,8 +34,8 @@ class admob : public eng::Script {
   std::string b;
   std::string i1;
   std::shared_ptr<eng::Interstitial> ii;
-  // The one live instance; empty once that object is gone.
-  static eng::Ref<admob> adinstance;
+  // The one live instance of world w; empty once that object is gone.
+  static eng::Ref<admob>& adinstance(eng::World& w);
   std::string currentScene;
   bool vsone = false;
   std::vector<std::uint8_t> owin;
@@ -82,8 +83,8 @@ class admob : public eng::Script {
   };
   static const std::vector<ScoreName>& score_names();
 
-  // The live instance, or null after logging a scene error (once per flag) naming `who`.
-  static admob* find(eng::World& w, bool& reported, const char* who);
+  // The live instance, or null after logging a scene error (once for `refs`) naming `who`.
+  static admob* find(eng::World& w, MissingRefs& refs, const char* who);
 
  private:
   eng::AdService& ads();

@@ -124,7 +124,7 @@ std::int32_t DiceController::path_index_copy(int piece) const {
 // ---------------------------------------------------------------- helpers
 
 ludomanager* DiceController::manager() {
-  return ludomanager::find(world(), no_manager_reported_, traits_->name);
+  return ludomanager::find(world(), refs_, traits_->name);
 }
 
 PieceBase* DiceController::piece(Colour c, int index) {
@@ -149,12 +149,10 @@ PieceBase* DiceController::piece_in(ludomanager& m, Colour c, int index) {
     }
   PieceBase* p = n ? piece_of(*n, traits_->set, c) : nullptr;
   if (slot) *slot = {n, eng::Ref<PieceBase>(p), tree, &m, p};
-  if (!p && !missing_piece_reported_) {
-    missing_piece_reported_ = true;
-    world().report_error(std::string("scene (") + traits_->name + ")",
-                         std::string("piece ") + std::to_string(index + 1) + " of " +
-                             std::string(colour_name(c)) + " lacks its piece class");
-  }
+  if (!p)
+    refs_.report_once(world(), "piece class", std::string("scene (") + traits_->name + ")",
+                      std::string("piece ") + std::to_string(index + 1) + " of " + std::string(colour_name(c)) +
+                          " lacks its piece class");
   return p;
 }
 

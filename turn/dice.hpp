@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "common/missing_refs.hpp"
 #include "common/types.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
@@ -131,6 +132,9 @@ class DiceController : public eng::Script {
   eng::Ref<eng::UiPicture>& bar(Colour c);
   std::span<const Colour> colours() const;
 
+  // The value of the last roll (pt), and the forced value of every roll (bbb; 0: drawn).
+  std::uint8_t rolled_value() const { return pt; }
+  void force_rolls(std::uint8_t value) { bbb = value; }
   // A your-turn prompt is running.
   bool prompt_running() const { return myturnhelp; }
   // The path indices last copied for pieces 1 to 4 of the colour on turn.
@@ -158,8 +162,7 @@ class DiceController : public eng::Script {
   PieceBase* piece_in(ludomanager& m, Colour c, int index);
 
   const DiceTraits* traits_;
-  bool no_manager_reported_ = false;
-  bool missing_piece_reported_ = false;
+  MissingRefs refs_;
   struct PieceCache {
     const eng::Node* node = nullptr;
     eng::Ref<PieceBase> piece;

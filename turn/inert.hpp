@@ -24,25 +24,24 @@ class GameManager : public eng::Script {
  public:
   const char* kind() const override { return "GameManager"; }
   std::vector<std::int32_t> player;
-  static eng::Ref<GameManager> GMInstance;
-  void created() override { GMInstance = this; }
-  void destroying() override {
-    if (GMInstance.names(this)) GMInstance.reset();
-  }
+  // The latest made in world w; empty once that object is gone.
+  static eng::Ref<GameManager>& GMInstance(eng::World& w);
+  void created() override;
+  void destroying() override;
 };
 
 class Got : public eng::Script {
  public:
   const char* kind() const override { return "Got"; }
-  eng::Colour Mycolor() const { return mycolor_; }
-  void set_Mycolor(eng::Colour c) { mycolor_ = c; }
+  eng::Rgba Mycolor() const { return mycolor_; }
+  void set_Mycolor(eng::Rgba c) { mycolor_ = c; }
   std::int32_t Cwaypt() const { return cwaypt_; }
   void set_Cwaypt(std::int32_t v) { cwaypt_ = v; }
   const std::vector<std::int32_t>& Restpt() const { return restpt_; }
   void set_Restpt(std::vector<std::int32_t> v) { restpt_ = std::move(v); }
 
  private:
-  eng::Colour mycolor_{};
+  eng::Rgba mycolor_{};
   std::int32_t cwaypt_ = 0;
   std::vector<std::int32_t> restpt_;
 };
@@ -50,13 +49,13 @@ class Got : public eng::Script {
 // Plain data, not a component.
 class Toke {
  public:
-  eng::Colour Color() const { return color_; }
-  void set_Color(eng::Colour c) { color_ = c; }
+  eng::Rgba Color() const { return color_; }
+  void set_Color(eng::Rgba c) { color_ = c; }
   eng::Vec2 Position() const { return position_; }
   void set_Position(eng::Vec2 p) { position_ = p; }
 
  private:
-  eng::Colour color_{};
+  eng::Rgba color_{};
   eng::Vec2 position_{0.f};
 };
 
@@ -73,7 +72,7 @@ class speedscript : public eng::Script {
 class Goti : public eng::Script {
  public:
   const char* kind() const override { return "Goti"; }
-  eng::Colour Mycolor{};
+  eng::Rgba Mycolor{};
   std::int32_t Cwaypt = 0;
   std::vector<std::int32_t> Restpt;
   eng::Vec2 Position{0.f};

@@ -7,14 +7,11 @@
 
 namespace ludo {
 
-eng::Ref<ludomanager> ludomanager::ludoinstance;
+eng::Ref<ludomanager>& ludomanager::ludoinstance(eng::World& w) { return w.local<eng::Ref<ludomanager>>(); }
 
-ludomanager* ludomanager::find(eng::World& w, bool& reported, const char* who) {
-  if (ludomanager* m = ludoinstance.get()) return m;
-  if (!reported) {
-    reported = true;
-    w.report_error(std::string("scene (") + who + ")", "no match manager");
-  }
+ludomanager* ludomanager::find(eng::World& w, MissingRefs& refs, const char* who) {
+  if (ludomanager* m = ludoinstance(w).get()) return m;
+  refs.report_once(w, "match manager", std::string("scene (") + who + ")", "no match manager");
   return nullptr;
 }
 
@@ -67,19 +64,19 @@ std::optional<Colour> ludomanager::on_turn(std::span<const Colour> order) const 
 // ---------------------------------------------------------------- lifecycle
 
 void ludomanager::created() {
-  admob* a = admob::find(world(), no_admob_reported_, "match manager");
+  admob* a = admob::find(world(), refs_, "match manager");
   if (a) {
     a->owin.clear();
     a->qwin = 0;
   }
-  ludoinstance = this;
+  ludoinstance(world()) = this;
   if (a) vsone = a->vsone;
 }
 
 void ludomanager::started() {
   eng::Node* dice = bd.get();
   bdcol = dice ? dice->find<eng::BoxArea>() : nullptr;
-  if (admob* a = admob::find(world(), no_admob_reported_, "match manager")) {
+  if (admob* a = admob::find(world(), refs_, "match manager")) {
     a->zero_scores();
     a->owin.clear();
     a->qwin = 0;
@@ -97,7 +94,7 @@ void ludomanager::started() {
 }
 
 void ludomanager::destroying() {
-  if (ludoinstance.names(this)) ludoinstance.reset();
+  if (ludoinstance(world()).names(this)) ludoinstance(world()).reset();
   node().destroy();
 }
 
@@ -142,7 +139,7 @@ void ludomanager::damdam(const std::string& s) { hand_over(kCycle6, s); }
 // ---------------------------------------------------------------- kill tally
 
 void ludomanager::refreshkilldata() {
-  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  admob* a = admob::find(world(), refs_, "kill tally");
   if (!a) return;
   using C = Colour;
   static constexpr C four[] = {C::Blue, C::Red, C::Green, C::Yellow};
@@ -154,7 +151,7 @@ void ludomanager::refreshkilldata() {
 }
 
 void ludomanager::refreshkilldata2() {
-  admob* a = admob::find(world(), no_admob_reported_, "kill tally");
+  admob* a = admob::find(world(), refs_, "kill tally");
   if (!a) return;
   // Texts in their declaration order: rows b, r, g, y, o, v, columns b, r, g, y, o, v.
   for (Colour x : kAllColours)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/missing_refs.hpp"
 #include "common/types.hpp"
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
@@ -31,8 +32,8 @@ class ludomanager : public eng::Script {
   eng::ClipRef forward, backward, win, katta;
   // Dice corners.
   eng::Vec3 bpos{0.f}, rpos{0.f}, gpos{0.f}, ypos{0.f}, opos{0.f}, vpos{0.f};
-  // The match manager of the current board scene; empty once that object is gone.
-  static eng::Ref<ludomanager> ludoinstance;
+  // The match manager of the current board scene of world w; empty once that object is gone.
+  static eng::Ref<ludomanager>& ludoinstance(eng::World& w);
   // Walking-home flag: a captured piece walks back to its yard. It follows the
   // count of send-home walks running: true while any of them runs.
   bool goback = false;
@@ -92,15 +93,15 @@ class ludomanager : public eng::Script {
   // The colour whose dice corner the dice stands on, testing `order`.
   std::optional<Colour> on_turn(std::span<const Colour> order) const;
 
-  // The live instance, or null after logging a scene error (once per flag) naming `who`.
-  static ludomanager* find(eng::World& w, bool& reported, const char* who);
+  // The live instance, or null after logging a scene error (once for `refs`) naming `who`.
+  static ludomanager* find(eng::World& w, MissingRefs& refs, const char* who);
 
  private:
   void hand_over(std::span<const Colour> cycle, std::string s);
   void serve(Colour c);
   bool skipped(Colour c);
   void switch_looks(std::span<const Colour> colours);
-  bool no_admob_reported_ = false;
+  MissingRefs refs_;
 };
 
 }  // namespace ludo

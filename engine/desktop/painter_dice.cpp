@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kDiceShots = 4;  // dice pictures kept, more while one frame draws more dice
 
-Colour shaded(Colour c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba shaded(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // Convex hull, counter-clockwise (monotone chain).
 std::vector<Vec2> hull(std::vector<Vec2> p) {
@@ -36,7 +36,7 @@ void poly_path(cairo_t* cr, const std::vector<Vec2>& p, Vec2 offset = {0, 0}) {
   cairo_close_path(cr);
 }
 
-void set_colour(cairo_t* cr, Colour c, float alpha = 1) {
+void set_colour(cairo_t* cr, Rgba c, float alpha = 1) {
   cairo_set_source_rgba(cr, clamp01f(c.r), clamp01f(c.g), clamp01f(c.b), clamp01f(c.a * alpha));
 }
 
@@ -60,14 +60,11 @@ const std::vector<Vec2>& pip_layout(int value) {
 // The dice is painted with cairo for smooth edges, then drawn as one picture, kept while
 // nothing that places or colours it changes.
 void Painter::Impl::draw_dice(const DrawList::Dice& d) {
-  DiceKey key{};
-  std::size_t k = 0;
-  for (int col = 0; col < 4; ++col)
-    for (int row = 0; row < 4; ++row) key[k++] = d.world[col][row];
-  for (float v : {d.edge, d.body.r, d.body.g, d.body.b, d.body.a, d.pips.r, d.pips.g, d.pips.b, d.pips.a, ppu,
-                  box.origin.x, box.origin.y, box.scale, box.screen.x, box.screen.y, list->camera.x, list->camera.y,
-                  list->half_height, list->screen.x})
-    key[k++] = v;
+  const DiceKey key = float_key<std::tuple_size_v<DiceKey>>(
+      floats_of(d.world),
+      std::array{d.edge, d.body.r, d.body.g, d.body.b, d.body.a, d.pips.r, d.pips.g, d.pips.b, d.pips.a, ppu,
+                 box.origin.x, box.origin.y, box.scale, box.screen.x, box.screen.y, list->camera.x, list->camera.y,
+                 list->half_height, list->screen.x});
   DiceShot* shot = nullptr;
   for (DiceShot& ds : dice_shots)
     if (ds.key == key) shot = &ds;
@@ -199,7 +196,7 @@ bool Painter::Impl::paint_dice(const DrawList::Dice& d, DiceShot& shot) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
 
-    Colour pip = shaded(d.pips, 0.55f + 0.45f * std::min(1.f, f.shade));
+    Rgba pip = shaded(d.pips, 0.55f + 0.45f * std::min(1.f, f.shade));
     for (Vec2 at : pip_layout(f.value)) {
       std::vector<Vec2> disc;
       for (int k = 0; k < 24; ++k) {

@@ -43,12 +43,7 @@ std::vector<Painter::Impl::Entry> Painter::Impl::entries() const {
   const DrawList& d = *list;
   std::vector<Entry> out;
   out.reserve(order.size() + d.ui.size() + 2);
-  auto put = [](Entry& e, const Mat4& m, std::initializer_list<float> more) {
-    std::size_t i = 0;
-    for (int c = 0; c < 4; ++c)
-      for (int rr = 0; rr < 4; ++rr) e.v[i++] = m[c][rr];
-    for (float f : more) e.v[i++] = f;
-  };
+  constexpr std::size_t kLength = std::tuple_size_v<decltype(Entry::v)>;
   auto ok = [](int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; };
   for (std::size_t k = 0; k < order.size(); ++k) {
     const DrawList::Item& it = order[k];
@@ -58,11 +53,14 @@ std::vector<Painter::Impl::Entry> Painter::Impl::entries() const {
       const auto& q = d.sprites[it.index];
       e.kind = Entry::Sprite;
       e.name = q.image;
-      put(e, q.world, {q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+      e.v = float_key<kLength, Pad::Rest>(floats_of(q.world),
+                                          std::array{q.size.x, q.size.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
     } else if (it.kind == DrawList::Item::DiceItem && ok(it.index, d.dice.size())) {
       const auto& q = d.dice[it.index];
       e.kind = Entry::Dice;
-      put(e, q.world, {q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
+      e.v = float_key<kLength, Pad::Rest>(
+          floats_of(q.world),
+          std::array{q.edge, q.body.r, q.body.g, q.body.b, q.body.a, q.pips.r, q.pips.g, q.pips.b, q.pips.a});
     }
   }
   for (std::size_t k = 0; k < d.ui.size(); ++k) {
@@ -71,10 +69,9 @@ std::vector<Painter::Impl::Entry> Painter::Impl::entries() const {
     e.index = static_cast<int>(k);
     e.kind = u.kind == DrawList::Ui::Picture ? Entry::UiPicture : Entry::UiLabel;
     e.name = u.kind == DrawList::Ui::Picture ? u.image : u.text;
-    float v[] = {u.min.x,  u.max.x,       u.min.y,     u.max.y,          u.colour.r,
-                 u.colour.g, u.colour.b,  u.colour.a,  u.fill,           u.fill_left ? 1.f : 0.f,
-                 u.corner, u.font_size,   u.bold ? 1.f : 0.f, static_cast<float>(u.align)};
-    std::copy(std::begin(v), std::end(v), e.v.begin());
+    e.v = float_key<kLength, Pad::Rest>(std::array{u.min.x, u.max.x, u.min.y, u.max.y, u.colour.r, u.colour.g,
+                                                   u.colour.b, u.colour.a, u.fill, u.fill_left ? 1.f : 0.f, u.corner,
+                                                   u.font_size, u.bold ? 1.f : 0.f, static_cast<float>(u.align)});
   }
   if (d.banner) out.emplace_back().kind = Entry::Banner;
   if (d.interstitial) out.emplace_back().kind = Entry::Interstitial;
@@ -270,9 +267,10 @@ void Painter::Impl::paint(const DrawList& d, const Letterbox& lb) {
   order.clear();
   if (ppu > 0 && std::isfinite(ppu)) order = world_order();
   std::vector<Entry> now = entries();
-  FrameKey fk{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
-              box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
-              d.background.r, d.background.g, d.background.b};
+  const FrameKey fk = float_key<std::tuple_size_v<FrameKey>>(
+      std::array{d.screen.x, d.screen.y, d.camera.x, d.camera.y, d.camera.z, d.half_height, box.origin.x, box.origin.y,
+                 box.scale, box.screen.x, box.screen.y, float(view.x), float(view.y), float(view.w), float(view.h),
+                 d.background.r, d.background.g, d.background.b});
   bool kept_ok = keep_ready() && SDL_SetRenderTarget(r, kept.t) == 0;
   bool whole = !kept_ok || !kept_valid || fk != last_frame;
   std::vector<SDL_Rect> areas;

@@ -25,8 +25,26 @@ constexpr int kMaxTexture = 4096;
 
 inline float clamp01f(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 inline Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01f(v) * 255.f)); }
-inline SDL_Color sdl(Colour c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+inline SDL_Color sdl(Rgba c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 inline bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A cache key of N floats made of its parts in order. The parts' sizes are checked when
+// compiled: they fill the key exactly, or (Pad::Rest) leave its end zero.
+enum class Pad { None, Rest };
+template <std::size_t N, Pad pad = Pad::None, std::size_t... M>
+std::array<float, N> float_key(const std::array<float, M>&... parts) {
+  static_assert(pad == Pad::Rest ? (M + ...) <= N : (M + ...) == N, "the parts do not fill the key");
+  std::array<float, N> key{};
+  std::size_t i = 0;
+  ((std::copy(parts.begin(), parts.end(), key.begin() + static_cast<std::ptrdiff_t>(i)), i += M), ...);
+  return key;
+}
+inline std::array<float, 16> floats_of(const Mat4& m) {
+  std::array<float, 16> out{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[static_cast<std::size_t>(c * 4 + r)] = m[c][r];
+  return out;
+}
 
 struct Tex {
   SDL_Texture* t = nullptr;
@@ -169,7 +187,7 @@ struct Painter::Impl {
   // ---- world ----------------------------------------------------------------
 
   void draw_sprite(const DrawList::Sprite& s);
-  void draw_window(const std::string& name, const Vec2 c[4], Colour tint);
+  void draw_window(const std::string& name, const Vec2 c[4], Rgba tint);
   Window rasterise_window(const std::string& name, const Vec2 c[4], SDL_Rect area);
   void draw_spark(const DrawList::Spark& s);
   void draw_trail(const DrawList::Trail& t);
@@ -181,9 +199,9 @@ struct Painter::Impl {
   struct PxRect { float x0, y0, x1, y1; };
   PxRect px_rect(Vec2 mn, Vec2 mx) const;
   void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left);
-  void panel(PxRect p, Colour c, float corner_px, float fill = 1, bool from_left = true, float ring_px = 0);
+  void panel(PxRect p, Rgba c, float corner_px, float fill = 1, bool from_left = true, float ring_px = 0);
   void draw_picture(const DrawList::Ui& u);
-  void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Colour c);
+  void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Rgba c);
   void draw_label(const DrawList::Ui& u);
   void draw_banner();
   void draw_interstitial();

@@ -44,7 +44,7 @@ void Painter::Impl::filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, 
     geometry(t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Painter::Impl::panel(PxRect p, Colour c, float corner_px, float fill, bool from_left, float ring_px) {
+void Painter::Impl::panel(PxRect p, Rgba c, float corner_px, float fill, bool from_left, float ring_px) {
   float w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (!(w >= 0.5f && h >= 0.5f) || w > 4 * kMaxTexture || h > 4 * kMaxTexture || c.a <= 0) return;
   SDL_Texture* t = nullptr;
@@ -66,7 +66,7 @@ void Painter::Impl::draw_picture(const DrawList::Ui& u) {
     filled(t->t, p, sdl(u.colour), u.fill, u.fill_left);
 }
 
-void Painter::Impl::label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Colour c) {
+void Painter::Impl::label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Rgba c) {
   if (text.empty() || c.a <= 0 || !(size > 0) || !std::isfinite(size)) return;
   int px = static_cast<int>(std::lround(std::clamp(size * box.scale, 1.f, 512.f)));
   float w = p.x1 - p.x0;

@@ -4,15 +4,6 @@
 
 namespace eng {
 
-namespace {
-
-Colour mix(Colour a, Colour b, float t) {
-  t = clamp01f(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
-
 void Painter::Impl::draw_sprite(const DrawList::Sprite& s) {
   Vec2 h = s.size * 0.5f;
   Vec3 local[4] = {{-h.x, h.y, 0}, {h.x, h.y, 0}, {h.x, -h.y, 0}, {-h.x, -h.y, 0}};
@@ -30,7 +21,7 @@ void Painter::Impl::draw_sprite(const DrawList::Sprite& s) {
 }
 
 // The visible part of a picture whose corners are c (as for quad), drawn pixel for pixel.
-void Painter::Impl::draw_window(const std::string& name, const Vec2 c[4], Colour tint) {
+void Painter::Impl::draw_window(const std::string& name, const Vec2 c[4], Rgba tint) {
   Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
   Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
   int x0 = std::max(view.x, static_cast<int>(std::floor(lo.x))), y0 = std::max(view.y, static_cast<int>(std::floor(lo.y)));
@@ -122,7 +113,7 @@ void Painter::Impl::draw_trail(const DrawList::Trail& t) {
     float len = glm::length(d);
     if (len > 1e-3f) normal = Vec2(-d.y, d.x) / len;
     float age = i < t.age.size() ? t.age[i] : 0.f;
-    SDL_Color col = sdl(mix(t.start, t.end, age));
+    SDL_Color col = sdl(blend(t.start, t.end, clamp01f(age)));
     Vec2 a = p[i] + normal * half, b = p[i] - normal * half;
     v.push_back({{a.x, a.y}, col, {0.5f, 0.f}});
     v.push_back({{b.x, b.y}, col, {0.5f, 1.f}});

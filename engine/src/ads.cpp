@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "eng/ad_card.hpp"
+
 namespace eng {
 
 class LocalAds::Banner : public BannerView, public std::enable_shared_from_this<LocalAds::Banner> {
@@ -99,6 +101,10 @@ bool LocalAds::showing() const {
 void LocalAds::close_shown() {
   for (auto& w : cards_)
     if (auto c = w.lock(); c && c->showing()) c->close();
+}
+
+void LocalAds::cover_release(Vec2 px, Vec2 screen) {
+  if (interstitial_close_rect(screen).contains(px)) close_shown();
 }
 
 bool LocalAds::banner_shown() const {

@@ -19,6 +19,5 @@ void catch_stop_signals() {
 }
 
 int stop_signal() { return g_stop_signal; }
-void clear_stop_signal() { g_stop_signal = 0; }
 
 }  // namespace eng

@@ -15,10 +15,6 @@ float ui_scale(Vec2 screen) {
 
 Vec2 ui_size(Vec2 screen) { return screen / ui_scale(screen); }
 
-Vec2 ui_point(Vec2 screen, Vec2 px) { return px / ui_scale(screen); }
-
-Vec2 ui_to_screen(Vec2 screen, Vec2 units) { return units * ui_scale(screen); }
-
 namespace {
 // The parent's rectangle, in the parent's own units: its rectangle, the canvas, or
 // (for a rectangle outside any canvas) the screen in pixels.

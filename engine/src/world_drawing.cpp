@@ -49,7 +49,7 @@ DrawList World::build_draw_list() const {
         for (int i = 0; i < e->count; ++i) {
           float ang = r.real_between(0.f, 6.2831853f), sp = e->speed * r.real_between(0.4f, 1.f);
           Vec3 at = c + Vec3(std::cos(ang), std::sin(ang), 0) * sp * age;
-          Colour col = e->colour;
+          Rgba col = e->colour;
           col.a *= 1.f - k;
           d.sparks.push_back({at, col, e->size * (1.f - 0.5f * k)});
           keys.push_back({1, e->order, z, seq++, {DrawList::Item::SparkItem, int(d.sparks.size() - 1)}});
@@ -107,8 +107,8 @@ DrawList World::build_draw_list() const {
     }
   }
   add_focus_mark(d);
-  d.banner = ads_.banner_shown();
-  d.interstitial = ads_.showing();
+  d.banner = ads().banner_shown();
+  d.interstitial = ads().covers_screen();
   return d;
 }
 

@@ -40,7 +40,7 @@ void World::set_muted(bool on) {
 // A press at the object's middle lands on it: a button or toggle that is not covered, or
 // an object whose enabled collider a press there would tap.
 bool World::can_press(const Node& n) const {
-  if (n.dying() || !n.is_active() || ads_.showing()) return false;
+  if (n.dying() || !n.is_active() || ads().covers_screen()) return false;
   std::optional<Vec2> px = screen_point_of(n);
   if (!px) return false;
   Vec2 s = screen();
@@ -156,7 +156,7 @@ void World::add_focus_mark(DrawList& d) const {
     corner = radius;
   }
   float s = ui_scale(screen());
-  auto ring = [&](float pad, float width, Colour col) {
+  auto ring = [&](float pad, float width, Rgba col) {
     DrawList::Ui u;
     u.kind = DrawList::Ui::Picture;
     u.min = mn - Vec2(pad);

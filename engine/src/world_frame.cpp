@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "eng/ad_card.hpp"
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 #include "world_internal.hpp"
@@ -77,20 +76,16 @@ void World::check_triggers() {
 
 void World::run_frame(double dt, int steps) {
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  if (ads().covers_screen()) {
+    covered_frame();
+    return;
+  }
   clock_.frame_++;
   clock_.dt_ = static_cast<float>(dt * clock_.scale_);
   clock_.time_ += dt * clock_.scale_;
-  clock_.unscaled_ += dt;
-  keys_.next_frame();
-
-  Vec2 scr = screen();
-  if (scr != last_screen_) {
-    last_screen_ = scr;
-    layout_ui();
-  }
 
   // 1-2. Notices from the system and this frame's input.
-  ads_.tick(clock_.now_exact());
+  const Vec2 scr = frame_start();
   settle();
   for (const Pending& p : std::exchange(input_, {})) {
     switch (p.kind) {
@@ -113,17 +108,17 @@ void World::run_frame(double dt, int steps) {
         }
         pressed_collider_.reset();
         pressed_ui_.reset();
-        press_on_ad_ = ads_.showing();
-        if (press_on_ad_) break;
+        press_on_cover_ = ads().covers_screen();
+        if (press_on_cover_) break;
         if (Hit h = pick(p.px); h.ui)
           pressed_ui_ = Ref<UiRect>(h.ui);
         else if (h.collider)
           pressed_collider_ = Ref<Collider>(h.collider);
         break;
       case Pending::Release: {
-        if (press_on_ad_) {
-          if (interstitial_close_rect(scr).contains(p.px)) ads_.close_shown();
-          press_on_ad_ = false;
+        if (press_on_cover_) {
+          ads().cover_release(p.px, scr);
+          press_on_cover_ = false;
           break;
         }
         Hit h = pick(p.px);
@@ -171,6 +166,61 @@ void World::run_frame(double dt, int steps) {
 
   // 10. End of frame.
   resume_due(WaitKind::EndOfFrame);
+  write_screenshots();
+
+  // 11. Destroys and scene replacement.
+  apply_destroys();
+  if (!pending_.empty()) replace_scene();
+}
+
+// A full-screen advert covers the game, which pauses beneath it as on a phone: no game time
+// passes and nothing of the game runs. Presses and the back key go to the advert; pause and
+// focus notices wait for the game. What stands for the person at the screen still looks.
+void World::covered_frame() {
+  const Vec2 scr = frame_start();
+  std::vector<Pending> held;
+  for (const Pending& p : std::exchange(input_, {})) {
+    switch (p.kind) {
+      case Pending::Pause:
+      case Pending::Focus: held.push_back(p); break;
+      case Pending::Back: ads().cover_back(); break;
+      case Pending::KeyDown:
+      case Pending::Wheel: break;  // nothing beneath the advert hears them
+      case Pending::Press:
+        pressed_collider_.reset();
+        pressed_ui_.reset();
+        press_on_cover_ = true;
+        break;
+      case Pending::Release:
+        if (press_on_cover_) ads().cover_release(p.px, scr);
+        press_on_cover_ = false;
+        pressed_collider_.reset();
+        pressed_ui_.reset();
+        break;
+    }
+  }
+  input_.insert(input_.begin(), held.begin(), held.end());
+  for (auto& ref : all_scripts())
+    if (Script* s = ref.get(); listening(s) && s->started_ && s->outside_game())
+      guarded(s, "frame", [&] { s->each_frame(); });
+  if (backend_->draws()) backend_->draw(build_draw_list());
+  write_screenshots();
+}
+
+// Every frame: the back key is up again, the interface follows a new screen size, and the
+// advertising service hears the time. Returns the screen.
+Vec2 World::frame_start() {
+  keys_.next_frame();
+  Vec2 scr = screen();
+  if (scr != last_screen_) {
+    last_screen_ = scr;
+    layout_ui();
+  }
+  ads().tick(clock_.now_exact());
+  return scr;
+}
+
+void World::write_screenshots() {
   for (const std::string& path : grab_.take_pending()) {
     std::string error =
         ScreenGrab::write_replacing(path, [&](const std::string& tmp) { return backend_->capture(tmp); });
@@ -178,10 +228,6 @@ void World::run_frame(double dt, int steps) {
     if (!error.empty()) log_.line("screenshot " + path + " was not written: " + error);
     grab_.finished(path, std::move(error));
   }
-
-  // 11. Destroys and scene replacement.
-  apply_destroys();
-  if (!pending_.empty()) replace_scene();
 }
 
 void World::shutdown() {

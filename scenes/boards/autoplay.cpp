@@ -36,7 +36,7 @@ void Autoplay::each_frame() {
     --cooldown_;
     return;
   }
-  if (world().ads().showing()) {
+  if (world().ads().covers_screen()) {
     if (++advert_frames_ < kAdvertGlance) return;
     const eng::Rect2 close = eng::interstitial_close_rect(world().screen());
     tap_at((close.min + close.max) * 0.5f, eng::kInterstitialCloseName);
@@ -45,7 +45,7 @@ void Autoplay::each_frame() {
     return;
   }
   advert_frames_ = 0;
-  TurnChoices now = reader_.read();
+  TurnChoices now = reader_.read(world());
   auto tap = [&](const eng::Node& n) {
     std::optional<eng::Vec2> px = world().screen_point_of(n);
     if (!px) return false;

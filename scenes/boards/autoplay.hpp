@@ -40,6 +40,7 @@ class Autoplay : public eng::Script {
   const std::deque<Tap>& recent_taps() const { return recent_; }
 
   void each_frame() override;
+  bool outside_game() const override { return true; }
 
  private:
   // Presses and releases at px, one tap, and notes what it tapped.

@@ -68,7 +68,7 @@ class AtCorners : public eng::Script {
   std::vector<Item> items;
   void started() override {
     set_enabled(false);  // once only
-    ludomanager* m = ludomanager::find(world(), reported_, "corner placement");
+    ludomanager* m = ludomanager::find(world(), refs_, "corner placement");
     if (!m) return;
     for (Item& it : items) {
       eng::Node* n = it.node.get();
@@ -80,7 +80,7 @@ class AtCorners : public eng::Script {
   }
 
  private:
-  bool reported_ = false;
+  MissingRefs refs_;
 };
 
 // Shows `target` exactly while a captured piece walks home.
@@ -89,16 +89,16 @@ class WhileWalkingHome : public eng::Script {
   const char* kind() const override { return "walk-home show"; }
   eng::Ref<eng::Node> target;
   void each_frame() override {
-    ludomanager* m = ludomanager::find(world(), reported_, "walk-home show");
+    ludomanager* m = ludomanager::find(world(), refs_, "walk-home show");
     if (eng::Node* t = target.get(); m && t && t->active_flag() != m->goback) t->set_active(m->goback);
   }
 
  private:
-  bool reported_ = false;
+  MissingRefs refs_;
 };
 
 eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, const char* image, Vec2 size,
-                  Vec3 at, eng::Colour tint, int order) {
+                  Vec3 at, eng::Rgba tint, int order) {
   auto& n = w.make(name, parent);
   n.set_position(at);
   auto& sv = n.add<eng::SpriteView>(image, size, order);
@@ -300,7 +300,7 @@ void trail_colours(BoardBuild& b) {
     for (eng::Node* p : b.pieces[idx(c)]) {
       eng::Node* t = p ? tree::trail(*p) : nullptr;
       if (!t || !t->find<eng::TrailView>()) continue;
-      eng::Colour tint = ui::look(c).hint;
+      eng::Rgba tint = ui::look(c).hint;
       tint.a = 0.85f;
       t->add<ludoTrailColor>().c = tint;
     }
@@ -433,7 +433,7 @@ std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
   eng::World& w = *b.world;
   std::vector<eng::Node*> out;
   // The switch tints them white: their colours are their pictures' own.
-  auto twin = [&](eng::Node& of, const std::string& image, eng::Colour tint, float nearer) -> eng::Node* {
+  auto twin = [&](eng::Node& of, const std::string& image, eng::Rgba tint, float nearer) -> eng::Node* {
     auto* sv = of.find<eng::SpriteView>();
     if (!sv) return nullptr;
     auto& n = sprite(w, of.name() + " dark", nullptr, image.c_str(), sv->size, of.position() - Vec3(0, 0, nearer),
@@ -487,7 +487,7 @@ class LookColours : public eng::Script {
   eng::Ref<darkTheme> look;
   struct Item {
     eng::Ref<eng::Feature> part;  // a sprite, an interface picture or a text
-    eng::Colour light, dark;
+    eng::Rgba light, dark;
   };
   std::vector<Item> items;
   void each_frame() override {
@@ -498,7 +498,7 @@ class LookColours : public eng::Script {
     dark_ = dark;
     for (Item& it : items) {
       eng::Feature* f = it.part.get();
-      const eng::Colour c = dark ? it.dark : it.light;
+      const eng::Rgba c = dark ? it.dark : it.light;
       if (auto* s = dynamic_cast<eng::SpriteView*>(f)) s->set_colour(c);
       else if (auto* u = dynamic_cast<eng::UiPicture*>(f)) u->set_colour(c);
       else if (auto* l = dynamic_cast<eng::UiLabel*>(f)) l->set_colour(c);
@@ -509,11 +509,11 @@ class LookColours : public eng::Script {
   bool applied_ = false, dark_ = false;
 };
 
-eng::Colour lighter(eng::Colour c, float t) { return kit::mix(c, {1, 1, 1, c.a}, t); }
+eng::Rgba lighter(eng::Rgba c, float t) { return eng::blend(c, {1, 1, 1, c.a}, t); }
 
 // The object `name`'s part F follows the look.
 template <class F>
-void follow_look(LookColours& lc, const std::string& name, eng::Colour light, eng::Colour dark) {
+void follow_look(LookColours& lc, const std::string& name, eng::Rgba light, eng::Rgba dark) {
   if (eng::Node* n = lc.world().find(name))
     if (F* f = n->find<F>()) lc.items.push_back({f, light, dark});
 }
@@ -522,7 +522,7 @@ void look_colours(BoardBuild& b, darkTheme& dt) {
   eng::World& w = *b.world;
   auto& lc = w.make("look colours").add<LookColours>();
   lc.look = &dt;
-  const eng::Colour slate{0.17f, 0.2f, 0.27f, 0.92f}, ink{0.17f, 0.18f, 0.21f, 1}, pale{0.91f, 0.93f, 0.95f, 1};
+  const eng::Rgba slate{0.17f, 0.2f, 0.27f, 0.92f}, ink{0.17f, 0.18f, 0.21f, 1}, pale{0.91f, 0.93f, 0.95f, 1};
   for (Colour c : kAllColours) {
     const ui::ColourLook& lk = ui::look(c);
     const std::string l(letter(c));
@@ -552,7 +552,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
   dt.backwala = &back;
   dt.c = {1, 1, 1, 0};  // the dark look's pictures are clear in the light look
   for (eng::Node* n : dark_dressing(b)) {
-    n->find<eng::SpriteView>()->set_colour(dark ? eng::Colour{1, 1, 1, 1} : dt.c);
+    n->find<eng::SpriteView>()->set_colour(dark ? eng::Rgba{1, 1, 1, 1} : dt.c);
     dt.gg.push_back(n);
   }
   look_colours(b, dt);
@@ -587,7 +587,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
       if (eng::Node* n = w.find(names[i]))
         if (auto* l = n->find<eng::UiLabel>()) {
           *texts[i] = l;
-          l->set_colour(dark ? eng::Colour{1, 1, 1, 1} : eng::Colour{0, 0, 0, 1});
+          l->set_colour(dark ? eng::Rgba{1, 1, 1, 1} : eng::Rgba{0, 0, 0, 1});
         }
     label->set_text(dark ? "Light" : "Dark");
     th.token = hints;
@@ -607,7 +607,7 @@ void looks(BoardBuild& b, eng::Node* hints) {
     label->set_text(dark ? "Light" : "Dark");
     for (eng::TrailView* tv : trails) {
       th.trails.push_back(tv);
-      tv->end_colour = dark ? eng::Colour{1, 1, 1, 0} : eng::Colour{0, 0, 0, 0};
+      tv->end_colour = dark ? eng::Rgba{1, 1, 1, 0} : eng::Rgba{0, 0, 0, 0};
     }
     th.token = hints;
     eng::Ref<Theme> ref(&th);

@@ -25,7 +25,7 @@ Vec2 turn_cw(Vec2 p, int quarters) {
   return p;
 }
 
-eng::Colour white() { return {1, 1, 1, 1}; }
+eng::Rgba white() { return {1, 1, 1, 1}; }
 
 // What a grid board draws on a square.
 enum class Style { Plain, Start, Column, Home, Gate, Hidden };
@@ -83,7 +83,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
     switch (st) {
       case Style::Plain: n = &k.square(name, at, plan.square, white(), "square", deg); break;
       case Style::Start: n = &k.square(name, at, plan.square, lk.main, "square", deg); break;
-      case Style::Column: n = &k.square(name, at, plan.square, kit::mix(lk.main, white(), 0.25f), "square", deg); break;
+      case Style::Column: n = &k.square(name, at, plan.square, eng::blend(lk.main, white(), 0.25f), "square", deg); break;
       case Style::Gate: n = &k.square(name, at, plan.square * 0.9f, lk.light, "well"); break;
       case Style::Home:
       case Style::Hidden: n = &k.square(name, at, plan.square, white(), ""); break;
@@ -103,7 +103,7 @@ void lay_paths(BoardKit& k, const GridPlan& plan) {
     for (int i : plan.arrows) {
       Vec2 at = turn_cw(plan.blue[static_cast<std::size_t>(i)], q);
       Vec2 to = turn_cw(plan.blue[static_cast<std::size_t>(i + 1)], q);
-      eng::Colour tint = ui::look(kTurned[q]).main;
+      eng::Rgba tint = ui::look(kTurned[q]).main;
       k.picture("way", "start_arrow", at, Vec2(plan.square * 0.62f), tint, kit::order::kMark,
                 std::atan2(to.y - at.y, to.x - at.x) * 180.f / std::numbers::pi_v<float>);
     }
@@ -314,7 +314,7 @@ void build_spiral(eng::World& w, const char* name, BoardSet set, int n, float ce
     const auto& lk = ui::look(kTurned[q]);
     Vec2 c = turn_cw({0, -edge}, q);
     Vec2 size = n == 5 ? Vec2(cell * 4.3f, cell * 0.9f) : Vec2(cell * 4.6f, cell * 0.98f);
-    k.picture("yard " + std::string(letter(kTurned[q])), "player_panel", c, size, kit::mix(lk.main, white(), 0.15f),
+    k.picture("yard " + std::string(letter(kTurned[q])), "player_panel", c, size, eng::blend(lk.main, white(), 0.15f),
               kit::order::kArea, -90.f * float(q));
     for (int i = 0; i < 4; ++i)
       k.picture("yard well", "well", turn_cw(spots[static_cast<std::size_t>(i)], q), Vec2(cell * 0.8f), lk.light,

@@ -37,7 +37,7 @@ void KeyboardPlay::each_frame() {
     w.settings().set(key::kMute, mute ? 1 : 0);
   }
   if (!w.keys_in_use()) return;
-  TurnChoices now = reader_.read();
+  TurnChoices now = reader_.read(world());
   // What a tap would take now goes first in the keys' round: the dice, or the offered pieces.
   std::vector<eng::Node*> choices = now.dice ? std::vector<eng::Node*>{now.dice} : now.offered;
   w.set_focus_objects(choices);

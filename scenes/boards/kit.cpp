@@ -22,7 +22,7 @@ namespace ludo::kit {
 
 namespace {
 
-using eng::Colour;
+using eng::Rgba;
 using eng::Vec2;
 using eng::Vec3;
 
@@ -331,7 +331,7 @@ class CrowdBadges : public eng::Script {
       }
       if (auto* pic = mark->find<eng::UiPicture>(); pic && pic->image != look(col).shape) {
         pic->image = look(col).shape;
-        pic->set_colour(mix(look(col).main, Colour{1, 1, 1, 1}, 0.25f));
+        pic->set_colour(eng::blend(look(col).main, Rgba{1, 1, 1, 1}, 0.25f));
       }
       const std::string text = std::to_string(n);
       if (count->text() != text) count->set_text(text);
@@ -349,7 +349,7 @@ class FinishedHomeLook : public eng::Script {
   std::uint8_t home = 0;
   float scale = 0.8f;
   void each_frame() override {
-    ludomanager* m = ludomanager::ludoinstance.get();
+    ludomanager* m = ludomanager::ludoinstance(world()).get();
     if (!m) return;
     // Every frame: each piece's class is looked up once, its sprite root only when it applies.
     found_.resize(pieces.size());
@@ -388,7 +388,7 @@ class PanelSwitches : public eng::Script {
   void each_frame() override {
     DiceController* d = dice.get();
     if (!d) return;
-    const ludomanager* m = ludomanager::ludoinstance.get();
+    const ludomanager* m = ludomanager::ludoinstance(world()).get();
     const bool vs = m && m->vsone;
     if (vs && !look_) look_ = find_look();
     const bool dark = look_ && look_->dark();
@@ -399,7 +399,7 @@ class PanelSwitches : public eng::Script {
       if (eng::UiPicture* p = pill.get(); p && p->enabled() == vs) p->set_enabled(!vs);
       if (eng::UiButton* b = button.get(); b && b->interactable == vs) b->interactable = !vs;
       if (l) {
-        const eng::Colour ink = !vs ? eng::Colour{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
+        const eng::Rgba ink = !vs ? eng::Rgba{1, 1, 1, 1} : dark ? look(c).light : look(c).dark;
         if (l->colour() != ink) l->set_colour(ink);
       }
     }
@@ -474,12 +474,6 @@ eng::ClipRef clip(const std::string& name) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- colours
-
-Colour mix(Colour a, Colour b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 namespace {
 // One set's classes in the order blue, red, green, yellow, orange, violet (four-colour sets have no O, V).
 template <class B, class R, class G, class Y, class O = void, class V = void>
@@ -553,7 +547,7 @@ void BoardKit::make_camera() {
   c.background = design_.background;
   b_.camera = &cam;
   // What the camera fit reads: a sprite as wide as the view, with nothing drawn.
-  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Colour{1, 1, 1, 0}, order::kPlate - 1);
+  b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
   canvas.add<eng::Canvas>();
@@ -579,7 +573,7 @@ void BoardKit::make_manager() {
   mgr_->vpos = {-9, 9, -5};
 }
 
-eng::Node& BoardKit::picture(const std::string& name, const std::string& image, Vec2 at, Vec2 size, Colour tint,
+eng::Node& BoardKit::picture(const std::string& name, const std::string& image, Vec2 at, Vec2 size, Rgba tint,
                              int ord, float degrees) {
   auto& n = w_->make(name);
   n.set_position({at.x, at.y, 0});
@@ -589,13 +583,13 @@ eng::Node& BoardKit::picture(const std::string& name, const std::string& image, 
   return n;
 }
 
-eng::Node& BoardKit::plate(const std::string& image, Colour tint) {
+eng::Node& BoardKit::plate(const std::string& image, Rgba tint) {
   auto& n = picture("board", image, {0, 0}, {design_.board_width, design_.board_width}, tint, order::kPlate);
   b_.board = &n;
   return n;
 }
 
-eng::Node& BoardKit::square(const std::string& name, Vec2 at, float size, Colour tint, const std::string& image,
+eng::Node& BoardKit::square(const std::string& name, Vec2 at, float size, Rgba tint, const std::string& image,
                             float degrees) {
   auto& n = w_->make(name);
   n.set_position({at.x, at.y, 0});
@@ -641,7 +635,7 @@ eng::Node& BoardKit::piece(ludo::Colour c, int index, Vec2 yard, Vec3 home_offse
   z1.add<eng::SpriteView>(lk.shape, Vec2(sz * 0.92f), base + 1).set_colour(lk.main);
   auto& trail = w_->make("trail", &z1);
   auto& tv = trail.add<eng::TrailView>();
-  tv.start_colour = mix(lk.light, lk.main, 0.3f);
+  tv.start_colour = eng::blend(lk.light, lk.main, 0.3f);
   tv.end_colour = {lk.main.r, lk.main.g, lk.main.b, 0};
   tv.width = sz * design_.piece_scale * design_.root_scale * 0.35f;
   tv.lifetime = 0.35f;
@@ -691,7 +685,7 @@ void BoardKit::yard(ludo::Colour c, Vec2 centre, float size, const std::array<Ve
   const ui::ColourLook& lk = look(c);
   std::string l = letters(c);
   picture("yard " + l, "yard", centre, Vec2(size), lk.main, order::kArea);
-  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), mix(lk.light, Colour{1, 1, 1, 1}, 0.3f),
+  picture("yard shape " + l, lk.shape, centre, Vec2(size * 0.22f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.3f),
           order::kArea + 1);
   for (int i = 0; i < 4; ++i)
     picture("yard well " + l + std::to_string(i + 1), "well", spots[static_cast<std::size_t>(i)], Vec2(well),
@@ -702,13 +696,8 @@ void BoardKit::safe_mark(Vec2 at, float size) {
   picture("safe", "safe_star", at, Vec2(size), rgb(0x5c6673), order::kMark);
 }
 
-void BoardKit::start_mark(ludo::Colour c, Vec2 at, Vec2 dir, float size) {
-  float deg = std::atan2(dir.y, dir.x) * 57.29578f;
-  picture("start " + letters(c), "start_arrow", at, Vec2(size), look(c).dark, order::kMark, deg);
-}
-
 void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
-  Colour t = look(c).dark;
+  Rgba t = look(c).dark;
   t.a = alpha;
   picture("shape " + letters(c), look(c).shape, at, Vec2(size), t, order::kMark);
 }
@@ -720,7 +709,7 @@ void BoardKit::make_dice() {
   d.set_local_scale(ctl.traits().rest_scale);
   d.add<eng::DiceMesh>().faces = dice_faces();
   d.add<eng::BoxArea>(Vec3(1.f)).set_enabled(true);
-  ctl.bbb = 0;
+  ctl.force_rolls(0);
   dice_ = &ctl;
   mgr_->bd = &d;
   b_.dice = &d;
@@ -864,7 +853,7 @@ void BoardKit::make_panels() {
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Narrow enough that the two panels of a row leave a gap in the middle.
     picture("panel " + l, "player_panel", {corner.x + side * 0.5f, corner.y}, {kPanelWidth, 0.9f},
-            mix(lk.light, Colour{1, 1, 1, 1}, 0.2f), order::kPanel);
+            eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f), order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
     picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
             order::kPanel + 1);
@@ -936,7 +925,7 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
     Vec3 at = p.empty() ? Vec3(0) : p.back()->position();
     sp.set_position({at.x, at.y, -1});
     auto& fx = sp.add<eng::SparkEffect>();
-    fx.colour = mix(look(c).main, Colour{1, 1, 1, 1}, 0.35f);
+    fx.colour = eng::blend(look(c).main, Rgba{1, 1, 1, 1}, 0.35f);
     fx.count = 28;
     fx.size = 0.07f;
     by_colour(c, mgr_->bps, mgr_->rps, mgr_->gps, mgr_->yps, mgr_->yps, mgr_->yps) = &fx;

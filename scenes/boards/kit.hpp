@@ -50,7 +50,6 @@ void add_seats_in_play(BoardBuild& b);     // the seats of colours out of play l
 
 namespace ludo::kit {
 
-eng::Colour mix(eng::Colour a, eng::Colour b, float t);
 
 // The piece class of set s and colour c, added to n.
 PieceBase& add_piece_class(eng::Node& n, BoardSet s, Colour c);
@@ -85,7 +84,7 @@ struct BoardDesign {
   // The four-colour player panels beside the dice corners; boards whose corners lie
   // elsewhere turn them off and place progress_ui, tally_ui and auto_switch themselves.
   bool player_panels = true;
-  eng::Colour background{0.13f, 0.16f, 0.22f, 1};
+  eng::Rgba background{0.13f, 0.16f, 0.22f, 1};
 };
 
 class BoardKit {
@@ -100,12 +99,12 @@ class BoardKit {
 
   // A plain picture at z 0 (decoration); never a child of a square.
   eng::Node& picture(const std::string& name, const std::string& image, eng::Vec2 at, eng::Vec2 size,
-                     eng::Colour tint, int order, float degrees = 0);
+                     eng::Rgba tint, int order, float degrees = 0);
   // The board picture: its width is the board's width.
-  eng::Node& plate(const std::string& image, eng::Colour tint = {});
+  eng::Node& plate(const std::string& image, eng::Rgba tint = {});
 
   // A square at a world position, drawn as `image` tinted `tint` (an empty image draws nothing).
-  eng::Node& square(const std::string& name, eng::Vec2 at, float size, eng::Colour tint,
+  eng::Node& square(const std::string& name, eng::Vec2 at, float size, eng::Rgba tint,
                     const std::string& image = "square", float degrees = 0);
   void set_path(Colour c, std::vector<eng::Node*> path);
   const std::vector<eng::Node*>& path(Colour c) const;
@@ -117,9 +116,8 @@ class BoardKit {
   // A yard: a tinted field with four wells at the pieces' spots.
   void yard(Colour c, eng::Vec2 centre, float size, const std::array<eng::Vec2, 4>& spots, float well);
 
-  // Marks on the board: the safe star, the start arrow pointing along `dir`, a colour's shape.
+  // Marks on the board: the safe star, a colour's shape.
   void safe_mark(eng::Vec2 at, float size);
-  void start_mark(Colour c, eng::Vec2 at, eng::Vec2 dir, float size);
   void shape_mark(Colour c, eng::Vec2 at, float size, float alpha = 0.5f);
 
   // Interface parts, in interface units (lower-left corner `lo`); call after dice() exists,

@@ -60,7 +60,7 @@ std::string SceneCheck::summary() const {
 SceneCheck check_board_scene(eng::World& w, std::optional<BoardSet> expected) {
   SceneCheck out;
   Checker ck{out};
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(w).get();
   if (!m) {
     ck.fail("no match manager");
     return out;

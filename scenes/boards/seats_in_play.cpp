@@ -27,7 +27,7 @@ class SeatsInPlay : public eng::Script {
 
   void started() override {
     set_enabled(false);  // once: the pieces have set the absent flags in their own start
-    ludomanager* m = ludomanager::find(world(), no_manager_, "seats in play");
+    ludomanager* m = ludomanager::find(world(), refs_, "seats in play");
     if (!m) return;
     std::vector<Colour> playing;
     for (Colour c : colours) {
@@ -38,7 +38,7 @@ class SeatsInPlay : public eng::Script {
       for (auto& ref : parts[static_cast<std::size_t>(c)])
         if (eng::Node* n = ref.get()) n->set_active(false);
     }
-    if (admob* a = admob::adinstance.get()) a->played = playing;
+    if (admob* a = admob::adinstance(world()).get()) a->played = playing;
     fit_tally_backing();
   }
 
@@ -63,7 +63,7 @@ class SeatsInPlay : public eng::Script {
     rect->set_lower_left_offset({rect->lower_left_offset().x, lowest - margin});
   }
 
-  bool no_manager_ = false;
+  MissingRefs refs_;
 };
 
 }  // namespace

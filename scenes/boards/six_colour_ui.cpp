@@ -17,7 +17,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
       .blocks_taps = false;
-  back.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.75f}).corner = 10;
+  back.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.75f}).corner = 10;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
     const float y = tally_top - float(i) * row;
@@ -32,7 +32,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
   strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{mid - 264, bottom - 6}, eng::Vec2{mid + 264, bottom + (labels ? 66 : 28)})
       .blocks_taps = false;
-  strip.add<eng::UiPicture>("", eng::Colour{1, 1, 1, 0.8f}).corner = 12;
+  strip.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
     const float x = mid + (float(i) - 2.5f) * 88.f;

@@ -18,9 +18,9 @@ void TurnReader::learn(ludomanager& m) {
         for (eng::Collider* col : p->find_all<eng::Collider>()) pieces_.push_back({c, p, col});
 }
 
-TurnChoices TurnReader::read() {
+TurnChoices TurnReader::read(eng::World& w) {
   TurnChoices out;
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(w).get();
   if (!m) return out;
   if (!board_.names(m) || !board_.get()) learn(*m);
   eng::Node* dn = dice_node_.get();

@@ -21,7 +21,7 @@ struct TurnChoices {
 class TurnReader {
  public:
   // Nothing when no board is in play.
-  TurnChoices read();
+  TurnChoices read(eng::World& w);
 
  private:
   // What it looks at on the current board, found once per match manager.

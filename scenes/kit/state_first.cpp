@@ -8,7 +8,7 @@ namespace ludo {
 void add_scene_after_state(eng::World& w, const std::string& name, const std::string& board,
                            std::function<void(eng::World&)> build) {
   w.add_scene(name, [name, board, build = std::move(build)](eng::World& world) {
-    if (!admob::adinstance.get()) {
+    if (!admob::adinstance(world).get()) {
       world.make("admob").add<admob>().currentScene = board;
       auto& cam = world.make("Main Camera");
       cam.set_position({0, 0, -10});

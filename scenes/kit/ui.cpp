@@ -10,8 +10,10 @@
 
 namespace ludo::ui {
 
-eng::Colour mix(eng::Colour a, eng::Colour b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+eng::Rgba mix_keep_alpha(eng::Rgba a, eng::Rgba b, float t) {
+  eng::Rgba c = eng::blend(a, b, t);
+  c.a = a.a;
+  return c;
 }
 
 Rect at(eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) {
@@ -29,7 +31,7 @@ float banner_height(eng::Vec2 screen) {
   return (b.max.y - b.min.y) / eng::ui_scale(screen);
 }
 
-eng::Node& camera(eng::World& w, eng::Colour background, float half_height) {
+eng::Node& camera(eng::World& w, eng::Rgba background, float half_height) {
   auto& cam = w.make("camera");
   cam.set_position({0, 0, -10});
   auto& c = cam.add<eng::Camera>();
@@ -50,14 +52,14 @@ eng::Node& group(eng::Node& parent, const std::string& name, Rect r) {
   return n;
 }
 
-eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c, float corner) {
   auto& n = group(parent, name, r);
   auto& pic = n.add<eng::UiPicture>("", c);
   pic.corner = corner;
   return n;
 }
 
-eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c, float corner) {
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c, float corner) {
   auto& n = panel(parent, name, r, c, corner);
   n.find<eng::UiRect>()->blocks_taps = false;
   return n;
@@ -68,14 +70,14 @@ eng::Node& shade(eng::Node& parent, const std::string& name) {
 }
 
 eng::Node& picture(eng::Node& parent, const std::string& name, const std::string& image, Rect r,
-                   eng::Colour tint) {
+                   eng::Rgba tint) {
   auto& n = group(parent, name, r);
   n.add<eng::UiPicture>(image, tint);
   return n;
 }
 
 eng::UiLabel& label(eng::Node& parent, const std::string& name, const std::string& text, Rect r, float size,
-                    eng::Colour c, bool bold) {
+                    eng::Rgba c, bool bold) {
   auto& n = group(parent, name, r);
   auto& l = n.add<eng::UiLabel>(text, size);
   l.set_colour(c);
@@ -189,18 +191,18 @@ void ButtonLook::apply() {
   else if (hovered(rect)) s = State::Hover;
   state_ = s;
 
-  eng::Colour c = face;
+  eng::Rgba c = face;
   float scale = 1.f;
   switch (s) {
     case State::Normal: break;
-    case State::Hover: c = mix(face, {1, 1, 1, 1}, 0.18f); scale = 1.03f; break;
-    case State::Pressed: c = mix(face, {0, 0, 0, 1}, 0.22f); scale = 0.95f; break;
-    case State::Selected: c = mix(face, {1, 1, 1, 1}, 0.1f); break;
-    case State::Off: c = mix(face, tone::kShade, 0.72f); break;
+    case State::Hover: c = mix_keep_alpha(face, {1, 1, 1, 1}, 0.18f); scale = 1.03f; break;
+    case State::Pressed: c = mix_keep_alpha(face, {0, 0, 0, 1}, 0.22f); scale = 0.95f; break;
+    case State::Selected: c = mix_keep_alpha(face, {1, 1, 1, 1}, 0.1f); break;
+    case State::Off: c = mix_keep_alpha(face, tone::kShade, 0.72f); break;
   }
-  if (flash_ > 0) c = mix(c, {1, 1, 1, 1}, flash_ * 2.f);
+  if (flash_ > 0) c = mix_keep_alpha(c, {1, 1, 1, 1}, flash_ * 2.f);
   if (auto* pic = picture_) pic->set_colour(c);
-  if (auto* l = label_) l->set_colour(s == State::Off ? mix(text_, tone::kShade, 0.72f) : text_);
+  if (auto* l = label_) l->set_colour(s == State::Off ? mix_keep_alpha(text_, tone::kShade, 0.72f) : text_);
   node().set_local_scale(scale);
 }
 

@@ -16,7 +16,7 @@
 
 namespace ludo::ui {
 
-eng::Colour mix(eng::Colour a, eng::Colour b, float t);  // t = 0: a, t = 1: b; alpha from a
+eng::Rgba mix_keep_alpha(eng::Rgba a, eng::Rgba b, float t);  // colour from a (t = 0) to b (t = 1); alpha a's
 
 // Where an element sits in its parent.
 struct Rect {
@@ -36,7 +36,7 @@ float banner_height(eng::Vec2 screen);
 // A camera for a screen that shows only the interface (or little else). `half_height` is
 // for a 9:16 screen; on a taller one the view grows with the canvas, so that the world
 // keeps to the interface's scale.
-eng::Node& camera(eng::World& w, eng::Colour background = tone::kBackground, float half_height = 5.f);
+eng::Node& camera(eng::World& w, eng::Rgba background = tone::kBackground, float half_height = 5.f);
 eng::Node& canvas(eng::World& w, const std::string& name = "canvas", int order = 0);
 // The canvas order of dialogs: above every other canvas of a screen.
 inline constexpr int kOverlayOrder = 50;
@@ -47,26 +47,26 @@ inline constexpr int kLoadingOrder = 90;
 // An element with a rectangle and nothing drawn.
 eng::Node& group(eng::Node& parent, const std::string& name, Rect r);
 // A plain rounded panel (it takes presses, so what lies behind it is not pressed).
-eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
+eng::Node& panel(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c = tone::kPanel,
                  float corner = 18.f);
 // A rounded plate drawn behind texts; presses go through it to what lies behind.
-eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Colour c = tone::kPanel,
+eng::Node& plate(eng::Node& parent, const std::string& name, Rect r, eng::Rgba c = tone::kPanel,
                  float corner = 18.f);
 // A full-screen shade behind a dialog.
 eng::Node& shade(eng::Node& parent, const std::string& name);
 eng::Node& picture(eng::Node& parent, const std::string& name, const std::string& image, Rect r,
-                   eng::Colour tint = {1, 1, 1, 1});
+                   eng::Rgba tint = {1, 1, 1, 1});
 eng::UiLabel& label(eng::Node& parent, const std::string& name, const std::string& text, Rect r,
-                    float size = 28.f, eng::Colour c = tone::kText, bool bold = false);
+                    float size = 28.f, eng::Rgba c = tone::kText, bool bold = false);
 
 struct ButtonStyle {
-  eng::Colour face = tone::kAccent;
-  eng::Colour text = tone::kDarkText;
+  eng::Rgba face = tone::kAccent;
+  eng::Rgba text = tone::kDarkText;
   float font = 28.f;
   bool bold = true;
   float corner = 16.f;
 };
-inline ButtonStyle style(eng::Colour face, eng::Colour text = tone::kDarkText, float font = 28.f) {
+inline ButtonStyle style(eng::Rgba face, eng::Rgba text = tone::kDarkText, float font = 28.f) {
   return {face, text, font, true, 16.f};
 }
 // A button named `name` with its text on the same object: rectangle, plain
@@ -93,7 +93,7 @@ eng::Node& loading_panel(eng::Node& parent, const std::string& name = "loading")
 class ButtonLook : public eng::Script {
  public:
   const char* kind() const override { return "button look"; }
-  eng::Colour face{1, 1, 1, 1};
+  eng::Rgba face{1, 1, 1, 1};
   bool selected = false;
   eng::Ref<eng::Node> covered_by;  // while this is active the button looks off (a dialog over it)
   void started() override;
@@ -123,7 +123,7 @@ class ButtonLook : public eng::Script {
   HoverKey hover_key_;
   bool hover_ = false;
   float flash_ = 0;
-  eng::Colour text_{1, 1, 1, 1};
+  eng::Rgba text_{1, 1, 1, 1};
 };
 
 }  // namespace ludo::ui

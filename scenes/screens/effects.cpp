@@ -45,7 +45,7 @@ View view_of(const ScreenBuild& s) {
 }
 
 eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, const char* image, float size,
-                  Vec3 at, eng::Colour tint = {1, 1, 1, 1}, int order = 30) {
+                  Vec3 at, eng::Rgba tint = {1, 1, 1, 1}, int order = 30) {
   auto& n = w.make(name, parent);
   n.set_position(at);
   auto& sv = n.add<eng::SpriteView>(image, Vec2(size), order);
@@ -58,7 +58,7 @@ void splash_effects(ScreenBuild& s, const View& v) {
   auto& deco = w.make("splash effects");
   struct Twinkle {
     float fx, fy, size;
-    eng::Colour tint;
+    eng::Rgba tint;
     bool clockwise;
   };
   const Twinkle twinkles[] = {
@@ -79,7 +79,7 @@ void splash_effects(ScreenBuild& s, const View& v) {
   if (s.canvas) {
     auto& glow = w.make("colour glow", s.canvas);
     glow.add<eng::UiRect>(Vec2(0.5f, 0.f), Vec2(0.5f, 0.f), Vec2(-120, 40), Vec2(120, 64)).blocks_taps = false;
-    glow.add<eng::UiPicture>("glow", eng::Colour{1, 1, 1, 0.5f});
+    glow.add<eng::UiPicture>("glow", eng::Rgba{1, 1, 1, 0.5f});
     glow.add<clrchng>();
   }
 }
@@ -115,7 +115,7 @@ void winner_effects(ScreenBuild& s, const View& v) {
   fireworks.set_position(v.at(0, 0));
   auto bang = synth::make("firework bang", {{synth::Wave::Noise, 1, 1, 0.35f, 0.35f, 0.002f, 9.f},
                                             {synth::Wave::Sine, 180, 60, 0.3f, 0.3f, 0.002f, 8.f, 0.f}});
-  const eng::Colour burst_tints[] = {{0.45f, 0.7f, 1.f, 1}, {0.5f, 1.f, 0.55f, 1}, {1.f, 0.45f, 0.45f, 1}, {1.f, 0.9f, 0.35f, 1}};
+  const eng::Rgba burst_tints[] = {{0.45f, 0.7f, 1.f, 1}, {0.5f, 1.f, 0.55f, 1}, {1.f, 0.45f, 0.45f, 1}, {1.f, 0.9f, 0.35f, 1}};
   for (int i = 0; i < 4; ++i) {
     auto& b = sprite(w, "firework " + std::to_string(i), &fireworks, "burst", 1.3f, v.at(0, 0, 2.f), burst_tints[i], 20);
     b.add<eng::SoundSource>().set_clip(bang);

@@ -88,7 +88,7 @@ class MenuLook : public eng::Script {
 
  private:
   void refresh(bool force) {
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     std::string cs = a ? a->currentScene : std::string();
     if (!force && cs == last_) return;
     last_ = cs;
@@ -172,7 +172,7 @@ void build_menu(eng::World& w) {
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;
     float dx = i + 1 == kBoards.size() ? 0.f : (col == 0 ? -122.f : 122.f);
     const bool six = six_colour_scene(e.code);
-    eng::Colour face = six ? eng::Colour{0.36f, 0.3f, 0.55f, 1} : eng::Colour{0.22f, 0.32f, 0.52f, 1};
+    eng::Rgba face = six ? eng::Rgba{0.36f, 0.3f, 0.55f, 1} : eng::Rgba{0.22f, 0.32f, 0.52f, 1};
     auto& b = ui::button(canvas, e.code, "", ui::from_top(top + 175 + row * 80.f, {232, 70}, dx),
                          ui::style(face, ui::tone::kText));
     b.clicked.add(on_code(e.code));
@@ -187,7 +187,7 @@ void build_menu(eng::World& w) {
   // Player counts, then both modes: every count code has a button; the chosen board shows its own.
   const char* codes[2][7] = {{"2", "3", "4", "5", "6", "g5", "g6"}, {"22", "33", "44", "55", "66", "g55", "g66"}};
   const char* heads[2] = {"Against the computer (you are blue)", "Pass and play"};
-  const eng::Colour faces[2] = {ui::tone::kAccent, ui::tone::kGo};
+  const eng::Rgba faces[2] = {ui::tone::kAccent, ui::tone::kGo};
   for (int m = 0; m < 2; ++m) {
     float y = top + 540 + m * 112.f;  // the pass row ends clear of the row of screens below
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m], ui::from_top(y, {500, 30}),

@@ -16,10 +16,10 @@ namespace ludo::screens {
 
 namespace {
 
-const eng::Colour kBlue = ui::look(Colour::Blue).screen;
-const eng::Colour kRed = ui::look(Colour::Red).screen;
+const eng::Rgba kBlue = ui::look(Colour::Blue).screen;
+const eng::Rgba kRed = ui::look(Colour::Red).screen;
 
-eng::Node& seat_card(eng::Node& parent, const std::string& name, ui::Rect r, eng::Colour chip,
+eng::Node& seat_card(eng::Node& parent, const std::string& name, ui::Rect r, eng::Rgba chip,
                      const std::string& who, const std::string& status) {
   auto& card = ui::panel(parent, name, r, ui::tone::kPanel, 20);
   ui::panel(card, name + " chip", ui::at({0.f, 0.5f}, {44, 0}, {44, 44}), chip, 22);
@@ -245,7 +245,7 @@ void build_online_match(eng::World& w) {
   auto& play = ui::group(*f.canvas, "play panel", ui::fill());
   match.play_panel = &play;
   const char* who[2] = {"You", "Computer"};
-  eng::Colour chip[2] = {kBlue, kRed};
+  eng::Rgba chip[2] = {kBlue, kRed};
   for (int k = 0; k < 2; ++k) {
     float dx = k ? 120.f : -120.f;
     std::string side = k ? "cpu" : "my";

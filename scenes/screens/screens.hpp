@@ -6,8 +6,6 @@
 
 namespace ludo::screens {
 
-inline constexpr const char* kSplash = "splash";
-
 void build_splash(eng::World& w);        // the opening scene: the persistent state, then "menu"
 void build_menu(eng::World& w);          // "menu": board, player count and mode
 void build_winner(eng::World& w);        // "ludowin": the winner, the finishing order and the kill table

@@ -23,9 +23,9 @@ struct SeatsBoard {
   bool last_match = false;  // a match on it was played in this run
 };
 
-SeatsBoard seats_board(const eng::World& w) {
+SeatsBoard seats_board(eng::World& w) {
   if (auto b = last_board_this_run(w)) return {*b, true};
-  admob* a = admob::adinstance.get();
+  admob* a = admob::adinstance(w).get();
   return {a ? a->currentScene : std::string(), false};
 }
 
@@ -54,7 +54,7 @@ class Replay : public eng::Script {
     if (heading)
       heading->set_text(known ? title + " at a count of " + std::to_string(n) + ": " + colours_text(*m)
                               : title + ": no player count chosen yet");
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     replay_ = sb.last_match && known && a;
     if (replay_) board_ = sb.board;
     if (caption)
@@ -68,7 +68,7 @@ class Replay : public eng::Script {
   }
   // Loads this run's last board again, with the count and the mode it had.
   void play() {
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     if (!replay_ || !a || !nav) return;
     a->currentScene = board_;
     nav->go(board_);

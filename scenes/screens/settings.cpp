@@ -24,7 +24,7 @@ class StoredChoices : public eng::Script {
     if (players) players->set_text(n >= 2 && n <= 6 ? std::to_string(n) : "not chosen");
     if (terms_state) terms_state->set_text(st.get(key::kTerms) == 1 ? "accepted" : "not yet accepted");
     // The board and the mode of this run: a count press sets the mode, so before one there is none.
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     std::string b = a ? board_title(a->currentScene) : std::string();
     if (board) board->set_text(b.empty() ? "none" : b);
     bool chosen = a && last_board_this_run(world()).has_value();

@@ -45,7 +45,7 @@ void build_splash(eng::World& w) {
   auto& state = w.make("admob");
   state.add<admob>().currentScene = scene::kBoard2;
 
-  ScreenBuild s{&w, kSplash, &cam, &canvas};
+  ScreenBuild s{&w, scene::kSplash, &cam, &canvas};
   add_screen_effects(s);
 }
 

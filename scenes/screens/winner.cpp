@@ -26,7 +26,7 @@ class Standings : public eng::Script {
   std::array<eng::Ref<eng::Node>, kSlots> slots;
 
   void started() override {
-    admob* a = admob::adinstance.get();
+    admob* a = admob::adinstance(world()).get();
     if (!a) return;
     const auto winner = a->match_winner();
     if (name) {
@@ -80,7 +80,7 @@ void build_winner(eng::World& w) {
   auto& standings = screen.add<Standings>();
 
   // The texts stand on solid plates: the effects fly behind them, never across a word.
-  eng::Colour plate = ui::tone::kPanel;
+  eng::Rgba plate = ui::tone::kPanel;
   plate.a = 1;
   ui::plate(canvas, "winner title plate", ui::from_top(top + 40, {300, 62}), plate, 20);
   ui::label(canvas, "winner title", "Match over", ui::from_top(top + 40, {300, 50}), 38, ui::tone::kText, true);
@@ -123,7 +123,7 @@ void build_winner(eng::World& w) {
   // Captures: the row colour took that many pieces of the column colour, net; a row and a
   // column for each colour that played in the last match (all six when none is known).
   std::vector<Colour> played(kAllColours.begin(), kAllColours.end());
-  if (admob* a = admob::adinstance.get(); a && !a->played.empty()) played = a->played;
+  if (admob* a = admob::adinstance(w).get(); a && !a->played.empty()) played = a->played;
   const int n = static_cast<int>(played.size());
   float table_top = top + 448;
   constexpr float kCellW = 64, kCellH = 38;

@@ -26,6 +26,20 @@ TEST(AppJson, EscapesStrings) {
   for (const auto& [in, out] : cases) EXPECT_EQ(json_string(in), out);
 }
 
+// The one writer: commas only between members, nested and empty containers, both styles.
+TEST(AppJson, WriterPlacesCommasAndKeysInBothStyles) {
+  auto write = [](ludo::JsonWriter::Style style) {
+    ludo::JsonWriter j(style);
+    j.begin_object().key("a").number(-1).key("b\"").begin_array().end_array();
+    j.key("c").begin_array().boolean(true).text("x").begin_object().end_object().unsigned_number(7).end_array();
+    j.key("d").begin_object().key("e").raw("null").end_object().end_object();
+    return j.str();
+  };
+  EXPECT_EQ(write(ludo::JsonWriter::Style::Compact), R"({"a":-1,"b\"":[],"c":[true,"x",{},7],"d":{"e":null}})");
+  EXPECT_EQ(write(ludo::JsonWriter::Style::Spaced),
+            R"({"a": -1, "b\"": [], "c": [true, "x", {}, 7], "d": {"e": null}})");
+}
+
 TEST(AppJson, FloatsAlwaysReadAsFloats) {
   EXPECT_EQ(json_float(0), "0.0");
   EXPECT_EQ(json_float(1.0000000000000007), "1.0");

@@ -137,7 +137,7 @@ struct Rig {
       build_tiny(w);
       w.find("camera")->add<ShowAdvert>();
     });
-    world.ads().load_seconds = 0;
+    world.backend().local_ads().load_seconds = 0;
     world.add_scene("reader", [this](eng::World& w) {
       plyr_at_build = w.settings().get("plyr");
       w.make("camera").add<NoteQuit>(quit_noticed);
@@ -265,8 +265,8 @@ TEST(AppRun, AdvertCoversTheScreenUntilItsCloseIsClicked) {
     Rig r;
     RunResult res = r.run("wait 0.1\nclick advert-close\nclick press\nexpect-text status pressed\n", {}, "advert");
     EXPECT_EQ(res.exit_code, 0) << r.err.str();
-    EXPECT_FALSE(r.world.ads().showing());
-    EXPECT_EQ(r.world.ads().counts().closes, 1);
+    EXPECT_FALSE(r.world.backend().local_ads().showing());
+    EXPECT_EQ(r.world.backend().local_ads().counts().closes, 1);
   }
   {
     Rig r;

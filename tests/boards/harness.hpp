@@ -38,8 +38,8 @@ struct Game {
   void start() { world.run_frame(1.0 / 60, 0); }
   void frame() { world.run_frame(1.0 / 60, -1); }
 
-  ludo::ludomanager& mgr() const { return *ludo::ludomanager::ludoinstance.get(); }
-  ludo::DiceController& dice() const { return *mgr().bd->find<ludo::DiceController>(); }
+  ludo::ludomanager& mgr() { return *ludo::ludomanager::ludoinstance(world).get(); }
+  ludo::DiceController& dice() { return *mgr().bd->find<ludo::DiceController>(); }
 };
 
 // An autoplayed match, headless but drawn: the world builds its picture every frame, so that

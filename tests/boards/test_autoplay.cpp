@@ -116,21 +116,21 @@ TEST(Autoplay, ClosesAnAdvertAfterAGlance) {
   g.open("ludo", 2);
   g.start();
   g.hooks.set_autoplay(true);
-  g.world.ads().load_seconds = 0;
+  g.world.backend().local_ads().load_seconds = 0;
   auto ad = g.world.ads().make_interstitial("");
   ad->load({});
   g.frame();
   ad->show();
-  ASSERT_TRUE(g.world.ads().showing());
+  ASSERT_TRUE(g.world.backend().local_ads().showing());
   auto& ap = ludo::Autoplay::install(g.world);
   const int taps = ap.dice_taps() + ap.piece_taps();
   for (int i = 1; i < ludo::Autoplay::kAdvertGlance; ++i) g.frame();
-  EXPECT_TRUE(g.world.ads().showing()) << "closed before a glance";
+  EXPECT_TRUE(g.world.backend().local_ads().showing()) << "closed before a glance";
   g.frame();
   g.frame();
-  EXPECT_FALSE(g.world.ads().showing());
+  EXPECT_FALSE(g.world.backend().local_ads().showing());
   EXPECT_EQ(ap.advert_closes(), 1);
-  EXPECT_EQ(g.world.ads().counts().closes, 1);
+  EXPECT_EQ(g.world.backend().local_ads().counts().closes, 1);
   EXPECT_EQ(ap.dice_taps() + ap.piece_taps(), taps);
   EXPECT_EQ(ap.recent_taps().back().object, "advert-close");
 }

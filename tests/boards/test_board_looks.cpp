@@ -39,7 +39,7 @@ std::vector<std::string> drawn_hints(boardfx::Game& g) {
   for (const char* name : {"hint blue", "hint red", "hint yellow"}) {
     eng::Node* h = g.world.find(name);
     if (!h) continue;
-    const eng::Colour tint = h->find<eng::SpriteView>()->colour();
+    const eng::Rgba tint = h->find<eng::SpriteView>()->colour();
     for (const auto& item : d.order)
       if (item.kind == eng::DrawList::Item::SpriteItem) {
         const auto& s = d.sprites[static_cast<std::size_t>(item.index)];
@@ -315,7 +315,7 @@ TEST(BoardSwitches, LookIconsShowTheLookInForce) {
 namespace {
 
 // Relative luminance of a colour (its contrast with black is (L + 0.05) / 0.05).
-float luminance(eng::Colour c) {
+float luminance(eng::Rgba c) {
   auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
   return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }

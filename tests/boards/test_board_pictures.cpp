@@ -74,7 +74,7 @@ TEST_P(BoardPicture, ShowsTheBoardTheDiceAndEveryColour) {
   ASSERT_EQ(img.w, 540);
   ASSERT_EQ(img.h, 960);
 
-  auto& m = *ludo::ludomanager::ludoinstance.get();
+  auto& m = *ludo::ludomanager::ludoinstance(w).get();
   eng::Camera* cam = w.main_camera();
   ASSERT_NE(cam, nullptr);
   auto px = [&](eng::Vec3 p) {
@@ -113,7 +113,7 @@ TEST(BoardPictureLarge, DrawnForTheScreensSize) {
   eng::World w(*backend);
   ludo::GameHooks hooks;
   ludo::register_scenes(w, hooks);
-  w.ads().load_seconds = 0;
+  w.backend().local_ads().load_seconds = 0;
   w.settings().set("plyr", 4);
   ASSERT_TRUE(w.open_scene("ludo"));
   for (int i = 0; i < 6; ++i) w.run_frame(1.0 / 60, 0);

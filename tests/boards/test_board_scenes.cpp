@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardScene, ::testing::ValuesIn(kShapes),
 TEST(BoardOpening, OpenedDirectlyCarriesThePersistentStateAndTheMode) {
   Game g;
   g.open("ludosh", 4, /*vs=*/true);
-  ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
+  ASSERT_NE(ludo::admob::adinstance(g.world).get(), nullptr);
   g.start();
   EXPECT_EQ(g.world.scenes_loaded(), (std::vector<std::string>{"ludosh", "ludosh"}));
   EXPECT_EQ(g.world.scene_name(), "ludosh");
   EXPECT_TRUE(g.mgr().vsone);
-  EXPECT_EQ(ludo::admob::adinstance->currentScene, "ludosh");
+  EXPECT_EQ(ludo::admob::adinstance(g.world)->currentScene, "ludosh");
 }
 
 // Faults a made-up board could have, each caught by the check.

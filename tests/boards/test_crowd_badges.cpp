@@ -69,7 +69,7 @@ TEST(CrowdPictures, EveryPieceOnASpotIsSeenOverWholeMatches) {
       for (int f = 0; f < 60 * 90; ++f) {
         match.frame(f % 6 == 0);  // looked at every tenth of a second
         if (f % 6) continue;
-        auto* m = ludo::ludomanager::ludoinstance.get();
+        auto* m = ludo::ludomanager::ludoinstance(w).get();
         ASSERT_NE(m, nullptr);
         // Pieces by the spot they stand on.
         std::vector<std::pair<Vec3, std::vector<std::pair<Colour, eng::Node*>>>> spots;

@@ -53,7 +53,7 @@ struct Drawn {
     world->open_scene(scene);
     for (int i = 0; i < 3; ++i) world->run_frame(1.0 / 60, 0);  // no physics step: nothing moves
   }
-  ludo::ludomanager& mgr() const { return *ludo::ludomanager::ludoinstance.get(); }
+  ludo::ludomanager& mgr() { return *ludo::ludomanager::ludoinstance(*world).get(); }
   eng::Node& piece(const std::string& name) const { return *world->find(name); }
   Vec2 px(Vec3 p) const {
     Vec3 s = world->main_camera()->to_screen(p);

@@ -47,7 +47,7 @@ struct Shot {
     w->open_scene(scene);
     for (int i = 0; i < 3; ++i) w->run_frame(1.0 / 60, 0);  // no physics step: the dice waits
   }
-  eng::Node& dice() { return *ludo::ludomanager::ludoinstance.get()->bd.get(); }
+  eng::Node& dice() { return *ludo::ludomanager::ludoinstance(*w).get()->bd.get(); }
   testpng::Pixels take(const std::string& name) {
     fs::path dir = fs::path(LUDO_BINARY_DIR) / "dice_shots";
     fs::create_directories(dir);

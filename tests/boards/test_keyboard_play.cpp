@@ -81,8 +81,8 @@ TEST(KeyboardPlay, AWholePassAndPlayMatchByKeysAlone) {
     ASSERT_TRUE(over(g)) << "the match stalled";
     EXPECT_EQ(g.world.find("autoplay"), nullptr) << "nothing but keys played";
     EXPECT_EQ(g.world.errors(), std::vector<std::string>{});
-    ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
-    EXPECT_GE(ludo::admob::adinstance->owin.size() + 1, static_cast<std::size_t>(players));
+    ASSERT_NE(ludo::admob::adinstance(g.world).get(), nullptr);
+    EXPECT_GE(ludo::admob::adinstance(g.world)->owin.size() + 1, static_cast<std::size_t>(players));
   }
 }
 
@@ -98,7 +98,7 @@ TEST(KeyboardPlay, TheMarkedOrNumberedPieceIsTheOneThatMoves) {
     ludo::TurnReader reader;
     for (int f = 0; f < 60 * 300 && checked < 6 && !over(g); ++f) {
       g.frame();
-      ludo::TurnChoices now = reader.read();
+      ludo::TurnChoices now = reader.read(g.world);
       std::vector<eng::Node*> reach;
       for (eng::Node* p : now.offered)
         if (g.world.can_press(*p)) reach.push_back(p);

@@ -61,7 +61,7 @@ TEST_P(BoardMatch, ReachesTheWinnerScreenWithAConsistentRecord) {
     for (int f = 0; f < cap && !over; ++f) {
       g.frame();
       over = std::count(g.world.scene_requests().begin(), g.world.scene_requests().end(), ludo::scene::kWinner) > 0;
-      if (over || !ludo::ludomanager::ludoinstance.get()) continue;
+      if (over || !ludo::ludomanager::ludoinstance(g.world).get()) continue;
       for (Colour c : playing)
         if (g.mgr().finished(c) &&
             std::find(seen_finishing.begin(), seen_finishing.end(), ludo::code(c)) == seen_finishing.end())
@@ -69,7 +69,7 @@ TEST_P(BoardMatch, ReachesTheWinnerScreenWithAConsistentRecord) {
     }
     ASSERT_TRUE(over) << "the match stalled on " << mc.scene;
     ASSERT_EQ(g.world.errors(), std::vector<std::string>{});
-    ludo::admob* a = ludo::admob::adinstance.get();
+    ludo::admob* a = ludo::admob::adinstance(g.world).get();
     ASSERT_NE(a, nullptr);
 
     // Every colour in play but at most one finishes, each once, in finishing order.

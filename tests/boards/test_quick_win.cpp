@@ -33,7 +33,7 @@ TEST(QuickWin, TheWinnerScreenNamesTheRecordedWinner) {
     ASSERT_EQ(g.world.scene_name(), ludo::scene::kWinner);
     g.hooks.set_autoplay(false);
     g.frame();
-    const ludo::admob& a = *ludo::admob::adinstance.get();
+    const ludo::admob& a = *ludo::admob::adinstance(g.world).get();
     auto won = ludo::from_code(a.qwin);
     ASSERT_TRUE(won.has_value()) << "no quick win was recorded";
     if (!a.owin.empty() && a.owin[0] != a.qwin) ++finisher_not_winner;

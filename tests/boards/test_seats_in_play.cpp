@@ -75,8 +75,8 @@ TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
         EXPECT_LT(gap, 10.f);
       }
       // The winner screen learns who played.
-      ASSERT_NE(ludo::admob::adinstance.get(), nullptr);
-      EXPECT_EQ(ludo::admob::adinstance.get()->played, playing);
+      ASSERT_NE(ludo::admob::adinstance(g.world).get(), nullptr);
+      EXPECT_EQ(ludo::admob::adinstance(g.world).get()->played, playing);
     }
   }
 }

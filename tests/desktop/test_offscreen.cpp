@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using eng::Colour;
+using eng::Rgba;
 using eng::DrawList;
 using eng::Vec2;
 using eng::Vec3;
@@ -37,7 +37,7 @@ struct Image : testpng::Pixels {
 
 Image read_png(const fs::path& file) { return {testpng::read_png(file)}; }
 
-bool near(const unsigned char* px, Colour c, int tolerance = 3) {
+bool near(const unsigned char* px, Rgba c, int tolerance = 3) {
   return std::abs(px[0] - std::lround(c.r * 255)) <= tolerance && std::abs(px[1] - std::lround(c.g * 255)) <= tolerance &&
          std::abs(px[2] - std::lround(c.b * 255)) <= tolerance;
 }
@@ -74,7 +74,7 @@ class DesktopOffscreen : public ::testing::Test {
     d.background = {0.1f, 0.2f, 0.3f, 1};
     return d;
   }
-  static void add_sprite(DrawList& d, std::string image, Vec3 at, Vec2 size, Colour c) {
+  static void add_sprite(DrawList& d, std::string image, Vec3 at, Vec2 size, Rgba c) {
     d.sprites.push_back({std::move(image), glm::translate(eng::Mat4(1), at), size, c});
     d.order.push_back({DrawList::Item::SpriteItem, static_cast<int>(d.sprites.size()) - 1});
   }
@@ -161,7 +161,7 @@ TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
 // A frame drawn over the kept last frame (only where something changed) comes out as the
 // same list drawn from nothing, and so does the way back to the first frame.
 TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
-  auto ui = [](DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Colour c) {
+  auto ui = [](DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Rgba c) {
     DrawList::Ui u;
     u.kind = kind;
     u.min = mn;

@@ -123,7 +123,7 @@ TEST(EngineServices, TheBackKeyGoesToTheFirstThatClaimsIt) {
 
 TEST(EngineServices, AdvertStandInLoadsShowsAndTellsOfTheClose) {
   Rig rig;
-  auto& ads = rig.world.ads();
+  auto& ads = rig.world.backend().local_ads();
   ads.load_seconds = 0.5f;
   auto card = ads.make_interstitial("");
   int closes = 0;
@@ -248,4 +248,128 @@ TEST(EngineServices, CapturesThatCannotBeWrittenSayWhy) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"late-fifo", "late-file", "shot.png", "target"}));
   fs::remove_all(dir);
+}
+
+namespace {
+// Plays a click every frame and counts its routine's one-frame waits.
+struct Busy : eng::Script {
+  eng::ClipRef clip = [] {
+    auto c = std::make_shared<eng::SoundClip>();
+    c->samples.assign(100, 0.f);
+    return c;
+  }();
+  int resumed = 0;
+  void started() override { run(loop()); }
+  void each_frame() override { node().find<eng::SoundSource>()->play_once(clip); }
+  eng::Routine loop() {
+    for (;;) {
+      co_await eng::next_frame();
+      ++resumed;
+    }
+  }
+};
+// Stands for the person at the screen: it keeps looking while the game is paused.
+struct Watcher : eng::Script {
+  int frames = 0;
+  void each_frame() override { ++frames; }
+  bool outside_game() const override { return true; }
+};
+}  // namespace
+
+// A full-screen advert pauses the game beneath it: no game time, no step, frame or late call,
+// no tween, no routine, no sound and no back key for the game until it closes.
+TEST(EngineServices, AFullScreenAdvertPausesTheGameAndTakesTheBackKey) {
+  Rig rig;
+  auto& ads = rig.world.backend().local_ads();
+  ads.load_seconds = 0;
+  Journal j;
+  auto& n = rig.world.make("game");
+  n.add<eng::SoundSource>();
+  n.add<Probe>(j, "p");
+  auto& busy = n.add<Busy>();
+  auto& watcher = rig.world.make("player").add<Watcher>();
+  rig.world.tweens().move_to(n, {10, 0, 0}, 1.f);
+  auto card = ads.make_interstitial("");
+  card->load(eng::AdRequest::Builder().build());
+  rig.frames(2);
+  ASSERT_TRUE(card->is_loaded());
+  card->show();
+  ASSERT_TRUE(ads.covers_screen());
+
+  const float t0 = rig.world.clock().now();
+  const auto frame0 = rig.world.frames();
+  const eng::Vec3 at0 = n.position();
+  const std::size_t sounds0 = rig.world.sounds().size(), notes0 = j.size();
+  const int resumed0 = busy.resumed, watched0 = watcher.frames;
+  rig.world.focus(false);
+  rig.frames(30);
+  rig.world.back_key();
+  rig.frame();
+  EXPECT_FALSE(ads.covers_screen()) << "the back key closes the advert";
+  EXPECT_FALSE(rig.world.keys().back_went_down()) << "and reaches nothing else";
+  EXPECT_EQ(rig.world.clock().now(), t0);
+  EXPECT_EQ(rig.world.frames(), frame0);
+  EXPECT_EQ(n.position(), at0);
+  EXPECT_EQ(rig.world.sounds().size(), sounds0);
+  EXPECT_EQ(j.size(), notes0) << j.back();
+  EXPECT_EQ(busy.resumed, resumed0);
+  EXPECT_EQ(watcher.frames, watched0 + 31);
+
+  // Once it has closed the game goes on where it stood; the held focus notice comes first.
+  rig.frame();
+  EXPECT_GT(rig.world.clock().now(), t0);
+  EXPECT_NE(n.position(), at0);
+  EXPECT_GT(rig.world.sounds().size(), sounds0);
+  EXPECT_EQ(busy.resumed, resumed0 + 1);
+  ASSERT_GT(j.size(), notes0);
+  EXPECT_EQ(j[notes0], "p:blur");
+  EXPECT_EQ(ads.counts().closes, 1);
+}
+
+namespace {
+// A platform's advertising service seen by the world only through the service seam.
+struct CoverAds : eng::AdService {
+  bool up = true;
+  std::vector<std::string> heard;
+  void initialize(std::function<void()>) override {}
+  std::shared_ptr<eng::BannerView> make_banner(const std::string&, eng::BannerSize, eng::BannerPlace) override {
+    return nullptr;
+  }
+  std::shared_ptr<eng::Interstitial> make_interstitial(const std::string&) override { return nullptr; }
+  bool covers_screen() const override { return up; }
+  void cover_release(eng::Vec2 px, eng::Vec2) override { heard.push_back("release " + std::to_string(int(px.x))); }
+  void cover_back() override {
+    heard.push_back("back");
+    up = false;
+  }
+};
+struct PlatformBackend : eng::HeadlessBackend {
+  CoverAds ads_service;
+  eng::AdService& ads() override { return ads_service; }
+};
+}  // namespace
+
+// The world takes its advertising service from the backend and hands a covering advert the
+// presses and the back key; the game's frame waits meanwhile.
+TEST(EngineServices, TheBackendsAdvertServiceTakesTheInputWhileItCovers) {
+  PlatformBackend backend;
+  eng::World w(backend);
+  EXPECT_EQ(&w.ads(), &backend.ads_service);
+  EXPECT_EQ(&w.bridge(), &backend.bridge());
+  Journal j;
+  w.make("game").add<Probe>(j, "p");
+  j.clear();  // its creation runs at once
+  w.press({12, 30});
+  w.release({12, 30});
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(backend.ads_service.heard, (std::vector<std::string>{"release 12"}));
+  EXPECT_TRUE(j.empty()) << j.front();
+  EXPECT_EQ(w.frames(), 0u);
+  w.back_key();
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(backend.ads_service.heard.back(), "back");
+  EXPECT_FALSE(w.keys().back_went_down());
+  w.run_frame(1.0 / 60, 1);
+  EXPECT_EQ(w.frames(), 1u);
+  EXPECT_FALSE(j.empty()) << "the game runs once the advert is gone";
 }

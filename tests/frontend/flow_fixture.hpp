@@ -19,7 +19,7 @@ struct Flow {
   eng::World world{backend};
 
   explicit Flow(float ad_load_seconds = 1.0f) {
-    world.ads().load_seconds = ad_load_seconds;
+    world.backend().local_ads().load_seconds = ad_load_seconds;
     world.settings().set(ludo::key::kTerms, 1);  // the terms were accepted on an earlier run
     world.add_scene("boot", [](eng::World& w) { w.make("admob").add<ludo::admob>().currentScene = ludo::scene::kBoard2; });
     world.add_scene(ludo::scene::kMenu, ludo::screens::build_menu);
@@ -28,7 +28,7 @@ struct Flow {
     for (const char* s : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
       world.add_scene(s, [](eng::World& w) { w.make("board stand-in"); });
   }
-  ludo::admob& state() { return *ludo::admob::adinstance.get(); }
+  ludo::admob& state() { return *ludo::admob::adinstance(world).get(); }
   // Boots the persistent object, then opens `scene` and runs its first frame.
   void boot_into(const std::string& scene) {
     world.open_scene("boot");

@@ -30,9 +30,13 @@ struct Game {
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
   }
-  // Runs until `scene` is the scene and its first frames have run.
+  // Runs until `scene` is the scene and its first frames have run. An advert pauses the
+  // game beneath it; as a player would, this closes it.
   bool reach(const std::string& scene, double limit = 20) {
-    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) frame();
+    for (int i = 0; i < limit * 60 && w.scene_name() != scene; ++i) {
+      if (w.ads().covers_screen()) w.backend().local_ads().close_shown();
+      frame();
+    }
     seconds(0.2);
     return w.scene_name() == scene;
   }
@@ -42,8 +46,8 @@ struct Game {
   }
   // As a player would, closes an advert that covers the screen first.
   void click(const std::string& name) {
-    if (w.ads().showing()) {
-      w.ads().close_shown();
+    if (w.backend().local_ads().showing()) {
+      w.backend().local_ads().close_shown();
       frame();
     }
     eng::Node* n = w.find(name);

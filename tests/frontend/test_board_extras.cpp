@@ -64,11 +64,11 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
 
   // Light at first; the look button makes it dark and stores that under this board's name only.
   auto& back = *g.at("backdrop").find<eng::SpriteView>();
-  EXPECT_EQ(back.colour(), (eng::Colour{1, 1, 1, 1}));
+  EXPECT_EQ(back.colour(), (eng::Rgba{1, 1, 1, 1}));
   auto& look = *g.at("look button").find<eng::UiButton>();
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
   look.click();
-  EXPECT_EQ(back.colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(back.colour(), (eng::Rgba{0, 0, 0, 1}));
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
   EXPECT_EQ(g.world.settings().get(name), 1);
   for (const char* other : kBoards) {
@@ -79,14 +79,14 @@ TEST_P(BoardExtras, IndicatorArrowsCameraAndTheStoredLook) {
 
   // Opened again, the board comes back dark, its label agreeing.
   g.load(name);
-  EXPECT_EQ(g.at("backdrop").find<eng::SpriteView>()->colour(), (eng::Colour{0, 0, 0, 1}));
+  EXPECT_EQ(g.at("backdrop").find<eng::SpriteView>()->colour(), (eng::Rgba{0, 0, 0, 1}));
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Light");
   g.at("look button").find<eng::UiButton>()->click();
   EXPECT_EQ(g.world.settings().get(name), 0);
   EXPECT_EQ(g.at("look button").find<eng::UiLabel>()->text(), "Dark");
 
   // A capture's walk home is heard while it lasts.
-  ludomanager* m = ludomanager::ludoinstance.get();
+  ludomanager* m = ludomanager::ludoinstance(g.world).get();
   ASSERT_NE(m, nullptr);
   m->goback = true;
   g.world.run_frame(1.0 / 60, 0);
@@ -139,7 +139,7 @@ TEST(BoardExtras, EveryCornerOfASixColourBoardLightsItsOwnHalo) {
     g.world.settings().set(key::kPlayers, 6);
     g.load(name);
     ASSERT_EQ(g.world.scene_name(), name);
-    auto& m = *ludomanager::ludoinstance.get();
+    auto& m = *ludomanager::ludoinstance(g.world).get();
     eng::Node& dice = g.at("bd");
     // The cycle's order, back to blue: every corner after every other kind of corner.
     for (Colour c : {Colour::Orange, Colour::Green, Colour::Red, Colour::Violet, Colour::Yellow, Colour::Blue,

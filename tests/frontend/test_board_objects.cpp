@@ -110,7 +110,7 @@ TEST(BoardObjects, TrailColourAndSounds) {
     gulp.add<swalo>();
   });
   r.frame();
-  EXPECT_EQ(r.get<eng::TrailView>("trail").start_colour, (eng::Colour{0.2f, 0.4f, 0.6f, 0.8f}));
+  EXPECT_EQ(r.get<eng::TrailView>("trail").start_colour, (eng::Rgba{0.2f, 0.4f, 0.6f, 0.8f}));
   auto plays = [&](const char* source) {
     int n = 0;
     for (auto& e : r.world.sounds())

@@ -82,7 +82,7 @@ TEST(Effects, ColourChangeComesBetweenTheEleventhAndTheThirtiethFrame) {
     r.world.random().script_ints(draws);
     r.world.random().script_ints({10, 20, 30, 255});  // r, g, b, a
     r.frames(n);
-    EXPECT_EQ(r.get<eng::UiPicture>("img").colour(), (eng::Colour{1, 1, 1, 1})) << n;
+    EXPECT_EQ(r.get<eng::UiPicture>("img").colour(), (eng::Rgba{1, 1, 1, 1})) << n;
     r.frame();  // frame n + 1
     EXPECT_EQ(r.get<clrchng>("img").textColor32, (clrchng::Colour32{10, 20, 30, 254}));  // alpha drawn too
     EXPECT_NEAR(r.get<eng::UiPicture>("img").colour().g, 20.f / 255.f, 1e-6f);
@@ -208,7 +208,7 @@ TEST(Effects, ToggleButtonDimsAndRestoresOncePerClick) {
   Rig r;
   r.open("menu", [](eng::World& w) {
     auto& b = w.make("auto");
-    b.add<eng::UiPicture>("", eng::Colour{0.2f, 0.4f, 0.6f, 1});
+    b.add<eng::UiPicture>("", eng::Rgba{0.2f, 0.4f, 0.6f, 1});
     b.add<eng::UiButton>();
     b.add<onoff>();
   });
@@ -216,7 +216,7 @@ TEST(Effects, ToggleButtonDimsAndRestoresOncePerClick) {
   auto& img = r.get<eng::UiPicture>("auto");
   auto& button = r.get<eng::UiButton>("auto");
   button.click();
-  EXPECT_EQ(img.colour(), (eng::Colour{0.2f, 0.4f, 0.6f, 0.25f}));
+  EXPECT_EQ(img.colour(), (eng::Rgba{0.2f, 0.4f, 0.6f, 0.25f}));
   // Shown again: still one flip per click.
   r.at("auto").set_active(false);
   r.frame();

@@ -29,13 +29,13 @@ struct Kit {
     world.run_frame(1.0 / 60, 0);
   }
   State state() { return button->find<ButtonLook>()->state(); }
-  eng::Colour face() { return button->find<eng::UiPicture>()->colour(); }
+  eng::Rgba face() { return button->find<eng::UiPicture>()->colour(); }
 };
 
 TEST(ButtonKit, FollowsThePointerAndThePress) {
   Kit k;
   EXPECT_EQ(k.state(), State::Normal);
-  eng::Colour normal = k.face();
+  eng::Rgba normal = k.face();
   k.world.pointer_moved(eng::Vec2{270, 480});
   k.world.run_frame(1.0 / 60, 0);
   EXPECT_EQ(k.state(), State::Hover);

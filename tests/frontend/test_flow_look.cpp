@@ -53,7 +53,7 @@ struct Screens {
     world->run_frame(1.0 / 60, 0);
     fs::create_directories(dir);
   }
-  ludo::admob& state() { return *ludo::admob::adinstance.get(); }
+  ludo::admob& state() { return *ludo::admob::adinstance(*world).get(); }
   void open(const std::string& scene) {
     world->request_scene(scene);
     for (int i = 0; i < 4; ++i) world->run_frame(1.0 / 60, 0);

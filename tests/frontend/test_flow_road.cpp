@@ -45,7 +45,7 @@ TEST(FlowRoad, SplashToMenuThenABoardAndModeStartTheLoad) {
   EXPECT_EQ(r.world.scene_name(), "splash");
   ASSERT_EQ(r.play("wait-scene menu\nclick ludosh\nclick 44\nwait 0.2\n", 10), 0) << r.err.str();
   EXPECT_EQ(r.world.scene_requests().front(), "menu");
-  ludo::admob* a = ludo::admob::adinstance.get();
+  ludo::admob* a = ludo::admob::adinstance(r.world).get();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->currentScene, "ludosh");
   EXPECT_FALSE(a->vsone);
@@ -62,7 +62,7 @@ TEST(FlowRoad, IntoASixColourBoardAndBackThroughItsQuitDialog) {
             0)
       << r.err.str();
   EXPECT_EQ(r.world.settings().get("plyr"), 6);
-  EXPECT_TRUE(ludo::admob::adinstance->vsone);
+  EXPECT_TRUE(ludo::admob::adinstance(r.world)->vsone);
   EXPECT_EQ(r.world.scenes_loaded(), (std::vector<std::string>{"splash", "menu", "ludogol", "menu"}));
 }
 
@@ -98,7 +98,7 @@ TEST_P(FlowRoadToWinner, ABoardPlayedToTheWinnerAndHome) {
   ASSERT_EQ(r.play(text, 1800), 0) << row.file << ": " << r.err.str();
   EXPECT_EQ(r.world.scenes_loaded(), (std::vector<std::string>{"splash", "menu", "ludo", "ludowin", "menu"}));
   EXPECT_EQ(r.world.settings().get("plyr"), row.players);
-  ludo::admob* a = ludo::admob::adinstance.get();
+  ludo::admob* a = ludo::admob::adinstance(r.world).get();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->vsone, row.vs);
   EXPECT_EQ(static_cast<int>(a->owin.size()), row.players - 1);

@@ -92,14 +92,14 @@ TEST(Splash, TheGameOpensOnItAndKeepsOnePersistentObject) {
   ludo::register_scenes(w, hooks);
   ASSERT_TRUE(w.open_scene(ludo::opening_scene()));
   w.run_frame(1.0 / 60, 0);
-  ludo::admob* state = ludo::admob::adinstance.get();
+  ludo::admob* state = ludo::admob::adinstance(w).get();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->currentScene, "ludo");
   for (int i = 0; i < 60 * 5 + 3; ++i) w.run_frame(1.0 / 60, 0);
   EXPECT_EQ(w.scene_name(), "menu");
-  EXPECT_EQ(ludo::admob::adinstance.get(), state);
+  EXPECT_EQ(ludo::admob::adinstance(w).get(), state);
   EXPECT_TRUE(w.ads().banner_shown());
-  EXPECT_EQ(w.ads().counts().banners_made, 1);
+  EXPECT_EQ(w.backend().local_ads().counts().banners_made, 1);
   EXPECT_TRUE(w.errors().empty());
 }
 

@@ -56,8 +56,8 @@ TEST(WinnerScreen, FirstFinisherAndThePlacesByCount) {
 }
 
 // WCAG contrast of two opaque colours.
-double contrast(eng::Colour a, eng::Colour b) {
-  auto lum = [](eng::Colour c) {
+double contrast(eng::Rgba a, eng::Rgba b) {
+  auto lum = [](eng::Rgba c) {
     auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
   };
@@ -107,7 +107,7 @@ TEST(WinnerScreen, TheQuickWinnerLeadsAndThePlacesRead) {
       ASSERT_EQ(slot.active_flag(), k < r.places.size()) << slots[k];
       if (!slot.active_flag()) continue;
       EXPECT_EQ(w.text(std::string(slots[k]) + " colour"), r.places[k]);
-      eng::Colour face = slot.find<eng::UiPicture>()->colour();
+      eng::Rgba face = slot.find<eng::UiPicture>()->colour();
       for (const char* part : {" number", " colour"}) {
         EXPECT_GE(contrast(w.node(slots[k] + std::string(part)).find<eng::UiLabel>()->colour(), face), 3.0)
             << slots[k] << part;
@@ -129,9 +129,9 @@ TEST(WinnerScreen, WinnerColoursAreDistinct) {
 TEST(WinnerScreen, AnEmptyListKeepsTheLookButStillFillsTheTable) {
   Winner w({}, [](ludo::admob& a) { a.gycount = 4; });
   auto& s = w.screen();
-  eng::Colour scene_cup = eng::Colour{0.99f, 0.76f, 0.2f, 1};
+  eng::Rgba scene_cup = eng::Rgba{0.99f, 0.76f, 0.2f, 1};
   EXPECT_EQ(s.wincup->colour(), scene_cup);
-  EXPECT_EQ(s.txt1->colour(), (eng::Colour{0.96f, 0.97f, 1.f, 1}));
+  EXPECT_EQ(s.txt1->colour(), (eng::Rgba{0.96f, 0.97f, 1.f, 1}));
   EXPECT_EQ(w.places_shown(), 5);
   EXPECT_EQ(w.text("gyt"), "4");
   EXPECT_TRUE(w.world.errors().empty());
@@ -184,8 +184,8 @@ TEST(WinnerScreen, ReplayAndHomeShowTheInterstitialTheBackKeyDoesNot) {
       w.frame();
     }
     EXPECT_TRUE(w.node("loading").active_flag()) << r.press;
-    EXPECT_EQ(w.world.ads().counts().shows, r.shows) << r.press;
-    if (w.world.ads().showing()) w.world.ads().close_shown();
+    EXPECT_EQ(w.world.backend().local_ads().counts().shows, r.shows) << r.press;
+    if (w.world.backend().local_ads().showing()) w.world.backend().local_ads().close_shown();
     w.seconds(6);
     EXPECT_EQ(w.world.scene_name(), r.lands) << r.press;
   }

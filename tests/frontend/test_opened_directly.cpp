@@ -25,7 +25,7 @@ TEST(OpenedDirectly, EverySceneMakesThePersistentStateFirst) {
     ASSERT_TRUE(w.open_scene(scene));
     for (int i = 0; i < 90; ++i) w.run_frame();
     EXPECT_TRUE(w.errors().empty()) << w.errors().front();
-    ludo::admob* state = ludo::admob::adinstance.get();
+    ludo::admob* state = ludo::admob::adinstance(w).get();
     ASSERT_NE(state, nullptr);
     ASSERT_GE(w.scenes_loaded().size(), 2u);
     EXPECT_EQ(w.scenes_loaded()[0], scene);

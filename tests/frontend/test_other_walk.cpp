@@ -222,8 +222,8 @@ TEST(OtherWalk, SeatsReplayTheLastBoard) {
   g.click("play again");
   ASSERT_TRUE(g.reach(ludo::scene::kBoard2sh));
   EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 3);
-  EXPECT_EQ(ludo::admob::adinstance->currentScene, ludo::scene::kBoard2sh);
-  EXPECT_FALSE(ludo::admob::adinstance->vsone);
+  EXPECT_EQ(ludo::admob::adinstance(g.w)->currentScene, ludo::scene::kBoard2sh);
+  EXPECT_FALSE(ludo::admob::adinstance(g.w)->vsone);
   no_errors(g);
 }
 

@@ -152,7 +152,7 @@ struct Opened {
     eng::World& w = *world;
     ludo::register_scenes(w, hooks);
     w.random().reseed(1);
-    w.ads().load_seconds = 0.2f;
+    w.backend().local_ads().load_seconds = 0.2f;
     w.settings().set(ludo::key::kPlayers, c.players);
     if (c.terms) w.settings().set(ludo::key::kTerms, 1);
     // The opening scene makes the persistent state and asks for the banner.
@@ -166,7 +166,7 @@ struct Opened {
     if (std::string(c.scene) != ludo::opening_scene()) w.request_scene(c.scene);
     for (int i = 0; i < 90; ++i) w.run_frame(1.0 / 60, -1);
     if (c.widest)
-      if (ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get())
+      if (ludo::ludomanager* m = ludo::ludomanager::ludoinstance(w).get())
         for (ludo::Colour x : ludo::kAllColours)
           for (ludo::Colour y : ludo::kAllColours)
             if (auto* slot = m->tally(x, y); slot && *slot) (*slot)->set_text("-4");

@@ -10,7 +10,7 @@ namespace {
 using namespace ludo;
 
 TEST(FrontSeatWinner, SeatByPlayersAndWinnerCode) {
-  const eng::Colour scene_colour{0.5f, 0.5f, 0.5f, 1};
+  const eng::Rgba scene_colour{0.5f, 0.5f, 0.5f, 1};
   struct Case { int players, code; const char* text; int seat; } cases[] = {
       // Code 0 is no quick win recorded: no seat is named, at 2 players too.
       {2, 1, "1", 1}, {2, 2, "2", 2}, {2, 0, "?", 0}, {2, 4, "?", 0}, {2, -7, "?", 0}, {3, 1, "1", 1}, {3, 3, "3", 3},
@@ -39,8 +39,8 @@ TEST(FrontSeatWinner, SeatByPlayersAndWinnerCode) {
     EXPECT_EQ(r.at("none").active_flag(), c.seat == 0) << c.players << "," << c.code;
     EXPECT_EQ(label->colour(), c.seat ? seat_colour(c.seat) : scene_colour) << c.players << "," << c.code;
   }
-  EXPECT_EQ(seat_colour(2), (eng::Colour{1.f, 87 / 255.f, 34 / 255.f, 1}));
-  EXPECT_EQ(seat_colour(4), (eng::Colour{1.f, 193 / 255.f, 7 / 255.f, 1}));
+  EXPECT_EQ(seat_colour(2), (eng::Rgba{1.f, 87 / 255.f, 34 / 255.f, 1}));
+  EXPECT_EQ(seat_colour(4), (eng::Rgba{1.f, 193 / 255.f, 7 / 255.f, 1}));
 }
 
 TEST(FrontSeatWinner, LoadsAreDirect) {
@@ -56,7 +56,7 @@ TEST(FrontSeatWinner, LoadsAreDirect) {
   r2.w.back_key();
   r2.frame();
   EXPECT_EQ(r2.w.scene_requests().back(), scene::kMenu);
-  EXPECT_EQ(r2.w.ads().counts().shows, 0);
+  EXPECT_EQ(r2.w.backend().local_ads().counts().shows, 0);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ using namespace ludo;
 using extrasfx::Rig;
 
 namespace {
-const eng::Colour kTint{0.3f, 0.5f, 0.7f, 1.f};
-const eng::Colour kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
+const eng::Rgba kTint{0.3f, 0.5f, 0.7f, 1.f};
+const eng::Rgba kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
 
 void dark_scene(eng::World& w) {
   auto& back = w.make("back");
@@ -97,11 +97,11 @@ TEST(Theme, BothSwitchesFlipTheOverlayAndLabelItOppositely) {
   th.changeTheme();
   EXPECT_FALSE(r.at("light board").active_flag());
   EXPECT_EQ(label.text(), "Light");
-  EXPECT_EQ(trail.end_colour, (eng::Colour{1, 1, 1, 0}));
+  EXPECT_EQ(trail.end_colour, (eng::Rgba{1, 1, 1, 0}));
   th.changeTheme();
   EXPECT_TRUE(r.at("light board").active_flag());
   EXPECT_EQ(label.text(), "Dark");
-  EXPECT_EQ(trail.end_colour, (eng::Colour{0, 0, 0, 0}));
+  EXPECT_EQ(trail.end_colour, (eng::Rgba{0, 0, 0, 0}));
   th2.changeTheme();
   EXPECT_FALSE(r.at("light board").active_flag());
   EXPECT_EQ(label.text(), "Dark");

@@ -62,9 +62,9 @@ struct Game : walk::Game {
 };
 
 // The colours with a piece in play on the loaded board.
-std::vector<Colour> colours_in_play() {
+std::vector<Colour> colours_in_play(eng::World& w) {
   std::vector<Colour> out;
-  ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get();
+  ludo::ludomanager* m = ludo::ludomanager::ludoinstance(w).get();
   if (!m) return out;
   for (Colour c : ludo::kAllColours)
     for (auto& p : m->list(c))
@@ -104,7 +104,7 @@ TEST(TruthfulScreens, MenuCountButtonsSayWhatMatchTheyStart) {
         ASSERT_TRUE(b.w.open_scene(board));
         b.frame();
         b.frame();
-        int in_play = static_cast<int>(colours_in_play().size());
+        int in_play = static_cast<int>(colours_in_play(b.w).size());
         EXPECT_EQ(number, std::to_string(in_play));
         EXPECT_LE(players - 1, in_play) << "a match that cannot end";
         bool all_home = players - 1 == in_play;
@@ -132,7 +132,7 @@ TEST(TruthfulScreens, MenuBoardCaptionsSayWhatTheBoardPlays) {
     ASSERT_TRUE(b.w.open_scene(board));
     b.frame();
     b.frame();
-    ludo::ludomanager* m = ludo::ludomanager::ludoinstance.get();
+    ludo::ludomanager* m = ludo::ludomanager::ludoinstance(b.w).get();
     ASSERT_NE(m, nullptr);
     int colours = 0;
     for (Colour c : ludo::kAllColours) colours += m->list(c).size() == 4;
@@ -478,8 +478,8 @@ TEST(TruthfulScreens, SeatsQuickMatchPicksTheBoardByTheCount) {
   g.click("quick 5");
   ASSERT_TRUE(g.reach(ludo::scene::kBoardGol6));
   EXPECT_EQ(g.w.settings().get(ludo::key::kPlayers), 5);
-  EXPECT_TRUE(ludo::admob::adinstance->vsone);
-  EXPECT_EQ(colours_in_play().size(), 5u);
+  EXPECT_TRUE(ludo::admob::adinstance(g.w)->vsone);
+  EXPECT_EQ(colours_in_play(g.w).size(), 5u);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct WinnerShot {
     ludo::register_scenes(*w, hooks);
     w->open_scene(ludo::opening_scene());
     w->run_frame(1.0 / 60, 0);
-    ludo::admob& a = *ludo::admob::adinstance.get();
+    ludo::admob& a = *ludo::admob::adinstance(*w).get();
     a.played = std::move(played);
     a.owin = std::move(owin);
     a.brcount = 3;

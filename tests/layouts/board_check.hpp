@@ -88,7 +88,7 @@ struct Board {
     world.run_frame(1.0 / 60, 0);
     world.open_scene(scene);
     world.run_frame(1.0 / 60, 0);
-    manager = ludo::ludomanager::ludoinstance.get();
+    manager = ludo::ludomanager::ludoinstance(world).get();
   }
   bool winner_requested() const {
     for (auto& s : world.scene_requests())

@@ -86,7 +86,7 @@ TEST(PieceStart, VersusWithTwoPlayersRemovesByCountThenByMode) {
 class FlipMode : public eng::Script {
  public:
   void created() override {
-    if (auto* a = ludo::admob::adinstance.get()) a->vsone = !a->vsone;
+    if (auto* a = ludo::admob::adinstance(world()).get()) a->vsone = !a->vsone;
   }
 };
 

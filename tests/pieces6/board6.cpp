@@ -27,13 +27,13 @@ Board6::Board6(Plan p) : plan(std::move(p)) {
 void Board6::start() { world.run_frame(1.0 / 60, 0); }
 
 ludo::ludomanager& Board6::mgr() const {
-  auto* m = ludo::ludomanager::ludoinstance.get();
+  auto* m = ludo::ludomanager::ludoinstance(world).get();
   if (!m) throw std::logic_error("no match manager");
   return *m;
 }
 
 ludo::admob& Board6::state() const {
-  auto* a = ludo::admob::adinstance.get();
+  auto* a = ludo::admob::adinstance(world).get();
   if (!a) throw std::logic_error("no persistent state");
   return *a;
 }

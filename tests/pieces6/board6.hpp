@@ -25,7 +25,7 @@ class Board6 {
   explicit Board6(Plan p);
   Plan plan;
   eng::HeadlessBackend backend;
-  eng::World world{backend};
+  mutable eng::World world{backend};  // its per-world instances are reached from const views too
 
   bool lsgol() const { return plan.scene == "ludogol"; }
   int home() const { return lsgol() ? 83 : 100; }

@@ -109,7 +109,7 @@ class SixBoardScene : public ::testing::TestWithParam<const char*> {
 TEST_P(SixBoardScene, HoldsWhatTheMatchNeeds) {
   const std::string name = GetParam();
   open(name);
-  auto* m = ludo::ludomanager::ludoinstance.get();
+  auto* m = ludo::ludomanager::ludoinstance(world).get();
   ASSERT_NE(m, nullptr);
   const bool ls = name == ludo::scene::kBoardGol6;
   const auto set = ls ? ludo::BoardSet::LsGol : ludo::BoardSet::Gol;

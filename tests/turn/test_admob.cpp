@@ -17,7 +17,7 @@ struct Boot {
   eng::HeadlessBackend backend;
   eng::World world{backend};
   explicit Boot(float load_seconds = 1.0f) {
-    world.ads().load_seconds = load_seconds;
+    world.backend().local_ads().load_seconds = load_seconds;
     world.add_scene("boot", [](eng::World& w) { w.make("persistent").add<admob>(); });
     world.add_scene("menu", [](eng::World& w) { w.make("menu canvas"); });
     world.open_scene("boot");
@@ -98,22 +98,22 @@ TEST(AdmobAdverts, BannerOncePerRunAcrossBoardWinnerBoard) {
   board.frame(0);
   board.frame(0);
   ASSERT_EQ(board.world.scene_name(), board.scene());
-  const auto& n = board.world.ads().counts();
+  const auto& n = board.world.backend().local_ads().counts();
   EXPECT_EQ(n.initialised, 1);
   EXPECT_EQ(n.banners_made, 1);
   EXPECT_EQ(n.banner_loads, 1);
   EXPECT_EQ(n.interstitials_made, 1);
   EXPECT_EQ(n.interstitial_loads, 1);
-  EXPECT_EQ(admob::adinstance.get(), &board.state()) << "the object survives the loads";
+  EXPECT_EQ(admob::adinstance(board.world).get(), &board.state()) << "the object survives the loads";
 }
 
 TEST(AdmobAdverts, ShowBeforeLoadDoesNothing) {
   Boot b(1.0f);
   b.state().showii();
   b.frames(2);
-  EXPECT_EQ(b.world.ads().counts().shows, 0);
-  EXPECT_EQ(b.world.ads().counts().interstitials_made, 1);
-  EXPECT_FALSE(b.world.ads().showing());
+  EXPECT_EQ(b.world.backend().local_ads().counts().shows, 0);
+  EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_made, 1);
+  EXPECT_FALSE(b.world.backend().local_ads().showing());
 }
 
 TEST(AdmobAdverts, EachCloseBringsExactlyOneNewInterstitial) {
@@ -121,22 +121,22 @@ TEST(AdmobAdverts, EachCloseBringsExactlyOneNewInterstitial) {
   b.frames(10);
   auto* first = b.state().ii.get();
   b.state().showii();
-  EXPECT_TRUE(b.world.ads().showing());
+  EXPECT_TRUE(b.world.backend().local_ads().showing());
   b.state().showii();  // a second call while it shows changes nothing
-  EXPECT_EQ(b.world.ads().counts().shows, 1);
-  b.world.ads().close_shown();
+  EXPECT_EQ(b.world.backend().local_ads().counts().shows, 1);
+  b.world.backend().local_ads().close_shown();
   b.frames(1);  // the closed notice arrives with the next frame
-  const auto& n = b.world.ads().counts();
+  const auto& n = b.world.backend().local_ads().counts();
   EXPECT_EQ(n.interstitials_destroyed, 1);
   EXPECT_EQ(n.interstitials_made, 2);
   EXPECT_EQ(n.interstitial_loads, 2);
   EXPECT_NE(b.state().ii.get(), first);
   b.frames(10);
-  EXPECT_EQ(b.world.ads().counts().interstitials_made, 2) << "no request without a close";
+  EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_made, 2) << "no request without a close";
   b.state().showii();
-  b.world.ads().close_shown();
+  b.world.backend().local_ads().close_shown();
   b.frames(1);
-  EXPECT_EQ(b.world.ads().counts().interstitials_made, 3);
+  EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_made, 3);
 }
 
 TEST(AdmobAdverts, StaleClosedNoticeIsIgnored) {
@@ -144,20 +144,20 @@ TEST(AdmobAdverts, StaleClosedNoticeIsIgnored) {
   b.frames(10);
   auto old = b.state().ii;
   b.state().showii();
-  b.world.ads().close_shown();
+  b.world.backend().local_ads().close_shown();
   b.frames(1);
-  ASSERT_EQ(b.world.ads().counts().interstitials_made, 2);
+  ASSERT_EQ(b.world.backend().local_ads().counts().interstitials_made, 2);
   old->closed.emit(old.get(), eng::AdEventArgs{});  // the old card speaks again
   b.state().HandleOnAdClosed(old.get(), eng::AdEventArgs{});
-  EXPECT_EQ(b.world.ads().counts().interstitials_made, 2);
+  EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_made, 2);
 }
 
 TEST(AdmobAdverts, QuitDestroysBannerThenInterstitialAndToleratesNone) {
   {
     Boot b;
     b.world.shutdown();
-    EXPECT_EQ(b.world.ads().counts().banners_destroyed, 1);
-    EXPECT_EQ(b.world.ads().counts().interstitials_destroyed, 1);
+    EXPECT_EQ(b.world.backend().local_ads().counts().banners_destroyed, 1);
+    EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_destroyed, 1);
   }
 
   // An object that never started has neither; the quit and showii must cope.
@@ -171,7 +171,7 @@ TEST(AdmobAdverts, QuitDestroysBannerThenInterstitialAndToleratesNone) {
   EXPECT_FALSE(a->was_started());
   a->showii();
   w.shutdown();
-  EXPECT_EQ(w.ads().counts().banners_destroyed, 0);
+  EXPECT_EQ(w.backend().local_ads().counts().banners_destroyed, 0);
   EXPECT_TRUE(w.errors().empty());
 }
 
@@ -188,25 +188,25 @@ TEST(AdmobInstance, SecondObjectDestroysItselfAndKeepsTheFirst) {
   });
   b.world.request_scene("again");
   b.frames(3);
-  EXPECT_EQ(admob::adinstance.get(), &first);
+  EXPECT_EQ(admob::adinstance(b.world).get(), &first);
   EXPECT_EQ(b.world.find("persistent 2"), nullptr);
   EXPECT_EQ(first.currentScene, "ludon");
   EXPECT_TRUE(first.vsone);
   EXPECT_EQ(first.owin, (std::vector<std::uint8_t>{3, 1}));
   EXPECT_EQ(first.brcount, 4);
-  EXPECT_EQ(b.world.ads().counts().banners_made, 1);
-  EXPECT_EQ(b.world.ads().counts().interstitials_made, 1);
+  EXPECT_EQ(b.world.backend().local_ads().counts().banners_made, 1);
+  EXPECT_EQ(b.world.backend().local_ads().counts().interstitials_made, 1);
 }
 
 TEST(AdmobInstance, HandleClearsWhenTheObjectGoesAndReadersLogOnce) {
   Boot b;
-  ASSERT_TRUE(admob::adinstance);
+  ASSERT_TRUE(admob::adinstance(b.world));
   b.world.find("persistent")->destroy();
   b.frames(1);
-  EXPECT_FALSE(admob::adinstance);
-  bool reported = false;
-  EXPECT_EQ(admob::find(b.world, reported, "test"), nullptr);
-  EXPECT_EQ(admob::find(b.world, reported, "test"), nullptr);
+  EXPECT_FALSE(admob::adinstance(b.world));
+  ludo::MissingRefs refs;
+  EXPECT_EQ(admob::find(b.world, refs, "test"), nullptr);
+  EXPECT_EQ(admob::find(b.world, refs, "test"), nullptr);
   EXPECT_EQ(b.world.errors().size(), 1u);
 }
 

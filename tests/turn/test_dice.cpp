@@ -402,7 +402,7 @@ TEST(DiceRobustness, SceneLoadDuringARollStopsTheRoutine) {
   board.world.request_scene("ludowin");
   board.frames(40, 1);
   EXPECT_EQ(board.world.scene_name(), "ludowin");
-  EXPECT_FALSE(ludo::ludomanager::ludoinstance);
+  EXPECT_FALSE(ludo::ludomanager::ludoinstance(board.world));
   EXPECT_TRUE(board.world.errors().empty());
 }
 

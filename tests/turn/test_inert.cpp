@@ -21,7 +21,7 @@ TEST(TurnInert, LoadRunAndKeepTheirPlainValues) {
   w.open_scene("s");
   w.run_frame(1.0 / 60, 2);
   auto* n = w.find("holder");
-  EXPECT_EQ(ludo::GameManager::GMInstance.get(), n->find<ludo::GameManager>());
+  EXPECT_EQ(ludo::GameManager::GMInstance(w).get(), n->find<ludo::GameManager>());
   EXPECT_EQ(n->find<ludo::Got>()->Cwaypt(), 7);
   EXPECT_EQ(n->find<ludo::Goti>()->initial_position(), eng::Vec2(1.5f, -2.f));
   ludo::Toke t;
@@ -30,5 +30,16 @@ TEST(TurnInert, LoadRunAndKeepTheirPlainValues) {
   EXPECT_TRUE(w.errors().empty());
   n->destroy();
   w.run_frame(1.0 / 60, 0);
-  EXPECT_FALSE(ludo::GameManager::GMInstance);
+  EXPECT_FALSE(ludo::GameManager::GMInstance(w));
+}
+
+TEST(TurnInert, EachWorldKeepsItsOwnGameManager) {
+  eng::HeadlessBackend backend;
+  eng::World a(backend), b(backend);
+  auto& ga = a.make("gm").add<ludo::GameManager>();
+  auto& gb = b.make("gm").add<ludo::GameManager>();
+  a.run_frame(1.0 / 60, 0);
+  b.run_frame(1.0 / 60, 0);
+  EXPECT_EQ(ludo::GameManager::GMInstance(a).get(), &ga);
+  EXPECT_EQ(ludo::GameManager::GMInstance(b).get(), &gb);
 }

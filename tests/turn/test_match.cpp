@@ -35,7 +35,7 @@ TEST(MatchStart, ResetsMatchStateButNotAbsentFlagsOrTally) {
   for (auto& s : ludo::admob::score_names()) *st.score(s.capturer, s.captured) = 9;
   board.frame(0);
   auto& m = board.mgr();
-  EXPECT_EQ(ludomanager::ludoinstance.get(), &m);
+  EXPECT_EQ(ludomanager::ludoinstance(board.world).get(), &m);
   EXPECT_TRUE(m.vsone) << "copied at creation";
   EXPECT_TRUE(st.owin.empty());
   for (auto& s : ludo::admob::score_names()) EXPECT_EQ(*st.score(s.capturer, s.captured), 0) << s.name;
@@ -252,7 +252,7 @@ TEST(MatchLifecycle, DestroyClearsTheHandleAndReadersLogOnce) {
   board.frame(0);
   board.mgr().node().destroy();
   board.frame(1);
-  EXPECT_FALSE(ludomanager::ludoinstance);
+  EXPECT_FALSE(ludomanager::ludoinstance(board.world));
   EXPECT_EQ(board.world.find("ludo manager"), nullptr);
   board.frames(5, 1);
   int dice_reports = 0;
@@ -264,8 +264,35 @@ TEST(MatchLifecycle, NoPersistentObjectIsAReportedSceneError) {
   Board board(turnfx::plan(DiceClass::sbd2n).no_admob());
   board.open();
   board.frame(0);
-  EXPECT_EQ(ludomanager::ludoinstance.get(), &board.mgr());
+  EXPECT_EQ(ludomanager::ludoinstance(board.world).get(), &board.mgr());
   ASSERT_EQ(board.world.errors().size(), 1u);
   board.mgr().refreshkilldata();
   EXPECT_EQ(board.world.errors().size(), 1u);
+}
+
+// Each world holds its own instances: a second world's persistent object and match manager
+// take nothing from the first, and the first's finders see only their own world.
+TEST(MatchLifecycle, InstancesBelongToTheirWorld) {
+  Board one;
+  one.open();
+  one.frame(0);
+  Board two;
+  two.open();
+  two.frame(0);
+  EXPECT_EQ(ludomanager::ludoinstance(one.world).get(), &one.mgr());
+  EXPECT_EQ(ludomanager::ludoinstance(two.world).get(), &two.mgr());
+  EXPECT_EQ(ludo::admob::adinstance(one.world).get(), &one.state());
+  EXPECT_EQ(ludo::admob::adinstance(two.world).get(), &two.state());
+  EXPECT_NE(two.world.find("persistent"), nullptr) << "the second world's state is no duplicate";
+
+  // A world without a board finds no match manager, whatever another world holds.
+  eng::HeadlessBackend backend;
+  eng::World bare(backend);
+  ludo::MissingRefs refs;
+  EXPECT_EQ(ludomanager::find(bare, refs, "test"), nullptr);
+  EXPECT_EQ(bare.errors().size(), 1u);
+  one.mgr().node().destroy();
+  one.frame(1);
+  EXPECT_FALSE(ludomanager::ludoinstance(one.world));
+  EXPECT_EQ(ludomanager::ludoinstance(two.world).get(), &two.mgr());
 }

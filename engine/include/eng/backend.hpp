@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "eng/ads.hpp"
 #include "eng/device.hpp"
 #include "eng/draw_list.hpp"
 #include "eng/math.hpp"
+#include "eng/share.hpp"
 #include "eng/sound.hpp"
 
 namespace eng {
@@ -32,6 +34,15 @@ class Backend {
   virtual void mute(bool) {}
   // Waits until the next frame is due and returns its length in seconds.
   virtual double next_frame() { return 1.0 / 60.0; }
+  // The advertising service and the bridge to the system's classes. Here local stand-ins:
+  // adverts drawn as a strip and a card, a bridge that records every call.
+  virtual AdService& ads() { return local_ads_; }
+  virtual OsBridge& bridge() { return bridge_; }
+  LocalAds& local_ads() { return local_ads_; }
+
+ private:
+  LocalAds local_ads_;
+  OsBridge bridge_;
 };
 
 // Deterministic: fixed 1/60 s frames, a fixed screen, nothing drawn or played.

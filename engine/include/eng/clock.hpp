@@ -8,19 +8,14 @@ class Clock {
  public:
   float now() const { return static_cast<float>(time_); }
   double now_exact() const { return time_; }
-  float frame_delta() const { return dt_; }
   float unscaled_delta() const { return scale_ == 0.f ? dt_ : dt_ / scale_; }
   float step_length() const { return step_; }
   float scale() const { return scale_; }
-  float unscaled_now() const { return static_cast<float>(unscaled_); }
   std::uint64_t frame() const { return frame_; }
-
-  void set_step_length(float s) { step_ = s; }
 
  private:
   friend class World;
   double time_ = 0;
-  double unscaled_ = 0;
   float dt_ = 0;
   float step_ = 0.02f;
   float scale_ = 1.f;

@@ -15,12 +15,12 @@ struct DrawList {
   Vec2 screen{540, 960};
   Vec3 camera{0, 0, -10};
   float half_height = 5.f;
-  Colour background{0.1f, 0.12f, 0.16f, 1};
+  Rgba background{0.1f, 0.12f, 0.16f, 1};
 
-  struct Sprite { std::string image; Mat4 world; Vec2 size; Colour colour; };
-  struct Dice { Mat4 world; float edge; Colour body, pips; std::array<Vec3, 6> faces; };  // faces[v - 1]: value v's local direction
-  struct Trail { std::vector<Vec3> points; std::vector<float> age; Colour start, end; float width; };  // age 0 new .. 1 gone
-  struct Spark { Vec3 at; Colour colour; float size; };
+  struct Sprite { std::string image; Mat4 world; Vec2 size; Rgba colour; };
+  struct Dice { Mat4 world; float edge; Rgba body, pips; std::array<Vec3, 6> faces; };  // faces[v - 1]: value v's local direction
+  struct Trail { std::vector<Vec3> points; std::vector<float> age; Rgba start, end; float width; };  // age 0 new .. 1 gone
+  struct Spark { Vec3 at; Rgba colour; float size; };
   struct Item { enum Kind { SpriteItem, DiceItem, TrailItem, SparkItem } kind; int index; };
 
   std::vector<Sprite> sprites;
@@ -32,7 +32,7 @@ struct DrawList {
   struct Ui {
     enum Kind { Picture, Label } kind = Picture;
     Vec2 min{0}, max{0};  // screen pixels, y up
-    Colour colour{};
+    Rgba colour{};
     std::string image;  // Picture: empty for a plain rounded panel
     float fill = 1;
     bool fill_left = true;

@@ -51,6 +51,9 @@ class Script : public Feature {
   virtual void app_paused(bool /*paused*/) {}
   virtual void app_focused(bool /*focused*/) {}
   virtual void app_quitting() {}
+  // Stands for the person at the screen, not the game (a built-in player): its per-frame
+  // call still runs while a full-screen advert pauses the game.
+  virtual bool outside_game() const { return false; }
 
   // Runs r at once up to its first wait; r then belongs to this script.
   void run(Routine r);

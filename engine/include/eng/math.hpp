@@ -13,10 +13,15 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
-struct Colour {
+// Red, green, blue and alpha, each from 0 to 1.
+struct Rgba {
   float r = 1, g = 1, b = 1, a = 1;
-  friend bool operator==(const Colour&, const Colour&) = default;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
 };
+// Every channel, alpha too, from a (t = 0) to b (t = 1).
+inline Rgba blend(Rgba a, Rgba b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 // Euler angles in degrees, applied z first, then x, then y (R = Ry * Rx * Rz).
 Quat euler_deg(Vec3 deg);

@@ -8,6 +8,5 @@ namespace eng {
 void catch_stop_signals();
 // The signal that asked the process to stop, or 0.
 int stop_signal();
-void clear_stop_signal();
 
 }  // namespace eng

@@ -20,9 +20,6 @@ inline constexpr Vec2 kUiReference{540.f, 960.f};
 float ui_scale(Vec2 screen);
 // The screen in interface units.
 Vec2 ui_size(Vec2 screen);
-// A screen point (pixels) in interface units from the canvas's lower-left corner, and back.
-Vec2 ui_point(Vec2 screen, Vec2 px);
-Vec2 ui_to_screen(Vec2 screen, Vec2 units);
 
 class Canvas : public Feature {
  public:
@@ -71,32 +68,32 @@ class UiLabel : public Feature {
   const char* kind() const override { return "text"; }
   const std::string& text() const { return text_; }
   void set_text(std::string t) { text_ = std::move(t); }
-  Colour colour() const { return colour_; }
-  void set_colour(Colour c) { colour_ = c; }
+  Rgba colour() const { return colour_; }
+  void set_colour(Rgba c) { colour_ = c; }
   float font_size = 32.f;
   bool bold = false;
   TextAlign align = TextAlign::Centre;
 
  private:
   std::string text_;
-  Colour colour_{1, 1, 1, 1};
+  Rgba colour_{1, 1, 1, 1};
 };
 
 class UiPicture : public Feature {
  public:
   UiPicture() = default;
-  explicit UiPicture(std::string image, Colour c = {}) : image(std::move(image)), colour_(c) {}
+  explicit UiPicture(std::string image, Rgba c = {}) : image(std::move(image)), colour_(c) {}
   const char* kind() const override { return "image"; }
   std::string image;  // empty: a plain rounded panel
-  Colour colour() const { return colour_; }
-  void set_colour(Colour c) { colour_ = c; }
+  Rgba colour() const { return colour_; }
+  void set_colour(Rgba c) { colour_ = c; }
   float fill() const { return fill_; }
   void set_fill(float f) { fill_ = f; }
   bool filled_from_left = true;  // horizontal fill; else radial from the top
   float corner = 12.f;           // corner radius of a plain panel, pixels
 
  private:
-  Colour colour_{1, 1, 1, 1};
+  Rgba colour_{1, 1, 1, 1};
   float fill_ = 1.f;
 };
 

@@ -21,22 +21,22 @@ class SpriteView : public Feature {
   Vec2 size{1.f, 1.f};     // world units at scale 1
   int order() const { return order_; }
   void set_order(int o) { order_ = o; }
-  Colour colour() const { return colour_; }
-  void set_colour(Colour c) { colour_ = c; }
+  Rgba colour() const { return colour_; }
+  void set_colour(Rgba c) { colour_ = c; }
   struct Box { Vec3 min, max; };
   Box world_bounds() const;
 
  private:
   int order_ = 0;
-  Colour colour_{};
+  Rgba colour_{};
 };
 
 // A fading ribbon behind a moving object.
 class TrailView : public Feature {
  public:
   const char* kind() const override { return "trail"; }
-  Colour start_colour{1, 1, 1, 1};
-  Colour end_colour{1, 1, 1, 0};
+  Rgba start_colour{1, 1, 1, 1};
+  Rgba end_colour{1, 1, 1, 0};
   float lifetime = 0.3f;
   float width = 0.1f;
   int order = 0;
@@ -52,7 +52,7 @@ class TrailView : public Feature {
 class SparkEffect : public Feature {
  public:
   const char* kind() const override { return "sparks"; }
-  Colour colour{1, 0.9f, 0.3f, 1};
+  Rgba colour{1, 0.9f, 0.3f, 1};
   int count = 24;
   float lifetime = 0.8f;
   float speed = 1.5f;
@@ -74,8 +74,8 @@ class DiceMesh : public Feature {
  public:
   const char* kind() const override { return "dice"; }
   float edge = 1.f;  // world units at scale 1
-  Colour body{0.97f, 0.97f, 0.95f, 1};
-  Colour pips{0.1f, 0.1f, 0.12f, 1};
+  Rgba body{0.97f, 0.97f, 0.95f, 1};
+  Rgba pips{0.1f, 0.1f, 0.12f, 1};
   int order = 0;
   // The dice model: faces[v - 1] is the local direction value v's face looks along.
   // By default 1 faces the camera (-z) at rest and opposite faces add up to 7.
@@ -92,7 +92,7 @@ class Camera : public Feature {
  public:
   const char* kind() const override { return "camera"; }
   float half_height = 5.f;  // orthographic size
-  Colour background{0.1f, 0.12f, 0.16f, 1};
+  Rgba background{0.1f, 0.12f, 0.16f, 1};
   bool main = true;
   // Pixels, origin at the bottom left of the screen.
   Vec3 to_screen(Vec3 world) const;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
-#include "eng/ads.hpp"
 #include "eng/backend.hpp"
 #include "eng/clock.hpp"
 #include "eng/device.hpp"
@@ -68,7 +68,6 @@ class World {
   // Builds a scene at once, before the first frame (its notices run in the next frame).
   bool open_scene(const std::string& name);
   const std::string& scene_name() const { return scene_; }
-  const std::string& pending_scene() const { return pending_; }
   const std::vector<std::string>& scenes_loaded() const { return loaded_; }
   const std::vector<std::string>& scene_requests() const { return requests_; }
   void keep_across_scenes(Node& root);
@@ -89,10 +88,19 @@ class World {
   Tweener& tweens() { return tweens_; }
   Device& device() { return device_; }
   Keys& keys() { return keys_; }
-  LocalAds& ads() { return ads_; }
+  AdService& ads() { return backend_->ads(); }
+  const AdService& ads() const { return backend_->ads(); }
   ScreenGrab& grab() { return grab_; }
-  OsBridge& bridge() { return bridge_; }
+  OsBridge& bridge() { return backend_->bridge(); }
   Backend& backend() { return *backend_; }
+  // One T per world, made on first use and kept for the world's life: what a game holds
+  // per world rather than per process (the one instance its scripts reach, say).
+  template <class T>
+  T& local() {
+    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
   Vec2 screen() const { return backend_->screen_size(); }
 
   // The frame. steps < 0: the fixed-step accumulator decides how many physics steps run.
@@ -180,6 +188,9 @@ class World {
  private:
   friend class Node;
   void settle();
+  void covered_frame();
+  Vec2 frame_start();
+  void write_screenshots();
   // Calls f on every live script that may override the phase (a Script::kIdle* bit).
   template <class F> void each_live_script(unsigned char phase, F&& f);
   template <class F> void guarded(Script* s, const char* what, F&& f);
@@ -223,9 +234,7 @@ class World {
   Tweener tweens_;
   Device device_;
   Keys keys_;
-  LocalAds ads_;
   ScreenGrab grab_;
-  OsBridge bridge_;
 
   std::map<std::string, SceneBuilder> catalogue_;
   std::string scene_, pending_;
@@ -263,7 +272,7 @@ class World {
   bool muted_ = false;
   void focus_keys();
   void add_focus_mark(DrawList& d) const;
-  bool press_on_ad_ = false;
+  bool press_on_cover_ = false;  // the press began on a full-screen advert
   struct Tap { Ref<Collider> collider; bool over; };
   std::vector<Tap> taps_;
   std::vector<Ref<UiRect>> clicks_;
@@ -293,6 +302,7 @@ class World {
   bool keep_sounds_ = true;
   std::vector<std::string> errors_;
   std::size_t error_count_ = 0;
+  std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
 
 }  // namespace eng

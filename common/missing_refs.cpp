@@ -1,4 +1,4 @@
-#include "frontend/scene_refs.hpp"
+#include "common/missing_refs.hpp"
 
 #include "eng/world.hpp"
 
@@ -11,8 +11,12 @@ eng::Node* MissingRefs::child(const eng::Feature& who, const eng::Node& n, int i
 }
 
 void MissingRefs::report(const eng::Feature& who, const std::string& what) {
-  if (!seen_.insert(what).second) return;
-  who.world().report_error(who.node().name() + " " + who.kind(), "missing " + what);
+  report_once(who.world(), what, who.node().name() + " " + who.kind(), "missing " + what);
+}
+
+void MissingRefs::report_once(eng::World& w, const std::string& key, const std::string& where,
+                              const std::string& what) {
+  if (seen_.insert(key).second) w.report_error(where, what);
 }
 
 }  // namespace ludo

@@ -719,12 +719,15 @@ TEST(FileSettings, ThreadsWritingAtOnceLoseNothing) {
     Reports rep;
     FileSettings s(dir.path, rep.sink());
     for (int i = 0; i < kEach; ++i) s.set(prefix + std::to_string(i), i);
-    return rep.lines.size();
+    // On a loaded machine one writer may wait over a second for the other and say so.
+    return std::count_if(rep.lines.begin(), rep.lines.end(), [](const std::string& l) {
+      return l.find("waiting for another run's lock") == std::string::npos;
+    });
   };
   auto one = std::async(std::launch::async, writer, 'a');
   auto two = std::async(std::launch::async, writer, 'b');
-  EXPECT_EQ(one.get(), 0u);
-  EXPECT_EQ(two.get(), 0u);
+  EXPECT_EQ(one.get(), 0);
+  EXPECT_EQ(two.get(), 0);
   Reports rep;
   FileSettings s(dir.path, rep.sink());
   EXPECT_EQ(s.all().size(), 2u * kEach);

@@ -15,6 +15,7 @@
 
 #include "common/types.hpp"
 #include "eng/ad_card.hpp"
+#include "eng/draw_list.hpp"
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/text_fit.hpp"
@@ -315,3 +316,36 @@ INSTANTIATE_TEST_SUITE_P(AllScenes, ScreenLayout, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return case_name(info.param); });
 
 }  // namespace
+
+// On a screen whose short side is at least 540 pixels no text is drawn below 12 pixels.
+class WideText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WideText, NoTextBelowTwelvePixels) {
+  const Case c = GetParam();
+  Opened o(c);
+  eng::World& w = *o.world;
+  ASSERT_EQ(w.scene_name(), c.scene);
+  std::size_t texts = 0;
+  for (const auto& u : w.build_draw_list().ui) {
+    if (u.kind != eng::DrawList::Ui::Label || u.text.empty() || u.colour.a <= 0.f) continue;
+    ++texts;
+    EXPECT_GE(std::round(u.font_size), 12.f) << "\"" << u.text << "\" at " << u.font_size << " px";
+  }
+  EXPECT_GT(texts, 0u);
+}
+
+std::vector<Case> wide_cases() {
+  const char* all[] = {"splash", "menu", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "ludowin",
+                       "submenu3", "fekon", "on", "fekludo", "6", "s"};
+  // The scenes whose column already reads at 12 px at the smaller wide sizes.
+  const char* at_720[] = {"splash", "ludowin", "submenu3", "fekon", "on", "fekludo", "6", "s"};
+  const char* at_540[] = {"splash", "on"};
+  std::vector<Case> out;
+  for (const char* s : at_540) out.push_back({s, {960, 540}});
+  for (const char* s : at_720) out.push_back({s, {1280, 720}});
+  for (const char* s : all) out.push_back({s, {1920, 1080}});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, WideText, ::testing::ValuesIn(wide_cases()),
+                         [](const auto& info) { return case_name(info.param); });

@@ -104,7 +104,10 @@ void set_order(const eng::Ref<eng::SpriteView>& s, int order) {
 
 Piece4::Piece4(const PieceRow& row) : PieceBase(row.base), row_(&row) {}
 
-ludomanager* Piece4::manager() { return ludomanager::find(world(), refs_, kind()); }
+ludomanager* Piece4::manager() {
+  if (ludomanager* m = ludomanager::ludoinstance(world()).get()) return m;  // without naming itself first
+  return ludomanager::find(world(), refs_, kind());
+}
 
 admob* Piece4::persistent() { return admob::find(world(), refs_, kind()); }
 

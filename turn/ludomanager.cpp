@@ -7,10 +7,7 @@
 
 namespace ludo {
 
-eng::Ref<ludomanager>& ludomanager::ludoinstance(eng::World& w) { return w.local<eng::Ref<ludomanager>>(); }
-
-ludomanager* ludomanager::find(eng::World& w, MissingRefs& refs, const char* who) {
-  if (ludomanager* m = ludoinstance(w).get()) return m;
+ludomanager* ludomanager::missing(eng::World& w, MissingRefs& refs, const char* who) {
   refs.report_once(w, "match manager", std::string("scene (") + who + ")", "no match manager");
   return nullptr;
 }

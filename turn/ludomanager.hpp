@@ -15,6 +15,7 @@
 #include "eng/touch.hpp"
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
+#include "eng/world.hpp"
 
 namespace ludo {
 
@@ -97,11 +98,20 @@ class ludomanager : public eng::Script {
   static ludomanager* find(eng::World& w, MissingRefs& refs, const char* who);
 
  private:
+  static ludomanager* missing(eng::World& w, MissingRefs& refs, const char* who);
   void hand_over(std::span<const Colour> cycle, std::string s);
   void serve(Colour c);
   bool skipped(Colour c);
   void switch_looks(std::span<const Colour> colours);
   MissingRefs refs_;
 };
+
+// Both run many times a frame, so they are inline.
+inline eng::Ref<ludomanager>& ludomanager::ludoinstance(eng::World& w) { return w.local<eng::Ref<ludomanager>>(); }
+
+inline ludomanager* ludomanager::find(eng::World& w, MissingRefs& refs, const char* who) {
+  if (ludomanager* m = ludoinstance(w).get()) return m;
+  return missing(w, refs, who);
+}
 
 }  // namespace ludo

@@ -1,6 +1,19 @@
 #include "eng/world.hpp"
 
+#include <atomic>
+
 namespace eng {
+
+std::size_t World::next_local_id() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void* World::make_local(std::size_t id, std::shared_ptr<void> (*make)()) {
+  if (id >= locals_.size()) locals_.resize(id + 1);
+  if (!locals_[id]) locals_[id] = make();
+  return locals_[id].get();
+}
 
 World::World(Backend& backend, std::unique_ptr<Settings> settings)
     : backend_(&backend),

@@ -524,6 +524,9 @@ void look_colours(BoardBuild& b, darkTheme& dt) {
   auto& lc = w.make("look colours").add<LookColours>();
   lc.look = &dt;
   const eng::Rgba slate{0.17f, 0.2f, 0.27f, 0.92f}, ink{0.17f, 0.18f, 0.21f, 1}, pale{0.91f, 0.93f, 0.95f, 1};
+  // The strip's face in the dark look, over the black backdrop: the progress labels take their
+  // colour's hue, lightened only as far as reading on it needs.
+  const eng::Rgba strip_face{slate.r * slate.a, slate.g * slate.a, slate.b * slate.a, 1};
   for (Colour c : kAllColours) {
     const ui::ColourLook& lk = ui::look(c);
     const std::string l(letter(c));
@@ -535,7 +538,7 @@ void look_colours(BoardBuild& b, darkTheme& dt) {
     if (six_colour(b.set)) {
       // The six-colour tally: its row marks, its cells' marks and scores; the progress labels.
       follow_look<eng::UiPicture>(lc, "tally " + l, lk.dark, lighter(lk.main, 0.3f));
-      follow_look<eng::UiLabel>(lc, l + "p", lk.dark, lk.light);
+      follow_look<eng::UiLabel>(lc, l + "p", lk.dark, ui::readable_on(lk.main, strip_face, 4.8f));
     }
     for (Colour v : kAllColours) {
       const std::string cell = l + std::string(letter(v)) + "t";

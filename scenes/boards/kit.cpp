@@ -356,7 +356,7 @@ class FinishedHomeLook : public eng::Script {
   float scale = 0.8f;
   void each_frame() override {
     ludomanager* m = ludomanager::ludoinstance(world()).get();
-    if (!m) return;
+    if (!m || std::none_of(pieces.begin(), pieces.end(), [m](auto& p) { return m->finished(p.first); })) return;
     // Every frame: each piece's class is looked up once, its sprite root only when it applies.
     found_.resize(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -883,19 +883,24 @@ void BoardKit::make_panels() {
   if (!design_.player_panels) return;
   const bool wide = b_.ui_reference.x == kWideReference.x && b_.ui_reference.y == kWideReference.y;
   const float ppu = canvas.x / b_.board_width;
+  // The outer end of each panel holds a column beside the dice spot: the colour's mark over its
+  // auto-roll switch, the switch with room round it.
+  const float column = (kAutoWidth + 8.f) / ppu, spot_edge = 0.36f;
   for (ludo::Colour c : design_.colours) {
     const ui::ColourLook& lk = look(c);
     const std::string l = letters(c);
     const Vec3 corner = dice_corner(design_.set, c);
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
-    // Narrow enough that the two panels of a row leave a gap in the middle. On a wide screen,
-    // whose card beside the board holds the rest, only a plate under the dice spot.
-    picture("panel " + l, "player_panel", {corner.x + (wide ? 0.f : side * 0.5f), corner.y},
-            wide ? Vec2(0.9f) : Vec2(kPanelWidth, 0.9f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f), order::kPanel);
+    // Its inner edge ends short enough that the two panels of a row leave a gap in the middle.
+    // On a wide screen, whose card beside the board holds the rest, only a plate under the dice spot.
+    const float inner_edge = kPanelWidth - 0.55f, outer_edge = spot_edge + column;
+    picture("panel " + l, "player_panel", {corner.x + (wide ? 0.f : side * (inner_edge - outer_edge) * 0.5f), corner.y},
+            wide ? Vec2(0.9f) : Vec2(inner_edge + outer_edge, 0.9f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f),
+            order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
-    picture("panel shape " + l, lk.shape, {corner.x - side * 0.52f, corner.y + 0.24f}, Vec2(0.2f), lk.dark,
-            order::kPanel + 1);
+    const float column_x = corner.x - side * (wide ? 0.52f : spot_edge + column * 0.5f);
+    picture("panel shape " + l, lk.shape, {column_x, corner.y + 0.2f}, Vec2(0.2f), lk.dark, order::kPanel + 1);
     // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
     const Vec2 dpx = screen_point({corner.x, corner.y});
     if (wide) {
@@ -903,12 +908,12 @@ void BoardKit::make_panels() {
       continue;
     }
     // They end short of the panel's inner edge.
-    const float inner = screen_point({corner.x + side * (0.5f + kPanelWidth * 0.5f), corner.y}).x;
+    const float inner = screen_point({corner.x + side * inner_edge, corner.y}).x;
     const float width = std::min(124.f, std::abs(inner - dpx.x) - 0.4f * ppu - 10.f);
     const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
     progress_ui(c, {x0, dpx.y - 6}, width);
     tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
-    auto_switch(c, {side > 0 ? dpx.x - 0.4f * ppu - kAutoWidth : dpx.x + 0.4f * ppu, dpx.y - 30});
+    auto_switch(c, {screen_point({column_x, corner.y}).x - kAutoWidth * 0.5f, dpx.y - 28});
   }
 }
 

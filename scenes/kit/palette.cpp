@@ -1,5 +1,8 @@
 #include "scenes/kit/palette.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ludo::ui {
 
 const ColourLook& look(Colour c) {
@@ -13,6 +16,25 @@ const ColourLook& look(Colour c) {
       {rgb(0x8a55cc), rgb(0x4d2a7a), rgb(0xe6d8f6), "mark_cross", {0.62f, 0.38f, 0.92f, 1}, {0.7f, 0.4f, 1.f, 1}},  // violet
   };
   return looks[static_cast<int>(c)];
+}
+
+float luminance(eng::Rgba c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float contrast(eng::Rgba a, eng::Rgba b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+eng::Rgba readable_on(eng::Rgba hue, eng::Rgba ground, float ratio) {
+  const eng::Rgba end = luminance(ground) < 0.18f ? eng::Rgba{1, 1, 1, hue.a} : eng::Rgba{0, 0, 0, hue.a};
+  for (int i = 0; i <= 50; ++i) {
+    const eng::Rgba c = eng::blend(hue, end, static_cast<float>(i) / 50.f);
+    if (contrast(c, ground) >= ratio) return c;
+  }
+  return end;
 }
 
 }  // namespace ludo::ui

@@ -37,4 +37,11 @@ struct ColourLook {
 };
 const ColourLook& look(Colour c);
 
+// Relative luminance of a colour, and the contrast of two opaque colours (1 to 21).
+float luminance(eng::Rgba c);
+float contrast(eng::Rgba a, eng::Rgba b);
+// `hue` taken towards white (on a dark ground) or black (on a light one) no further than it
+// takes to reach `ratio` against `ground`, so that it still reads as its colour.
+eng::Rgba readable_on(eng::Rgba hue, eng::Rgba ground, float ratio);
+
 }  // namespace ludo::ui

@@ -16,6 +16,7 @@
 #include "eng/view.hpp"
 #include "harness.hpp"
 #include "pieces4/piece4.hpp"
+#include "scenes/kit/palette.hpp"
 #include "turn/piece_base.hpp"
 
 #ifdef LUDO_HAVE_DESKTOP
@@ -215,21 +216,23 @@ TEST(SnakeBoard, PicturesDrawNoLaddersOrSnakes) {
   }
 }
 
-// The seat boxes above the snake board are those of the colours in play.
+// The seat boxes above the snake board and the yards below it are those of the colours in play.
 TEST(SnakeBoard, SeatBoxesOnlyForColoursInPlay) {
   for (int players : {2, 3, 4, 5, 6}) {
     boardfx::Game g;
     g.open(ludo::scene::kBoardSnake, players);
     g.start();
     g.frame();
-    int drawn = 0;
-    for (Colour c : ludo::kAllColours) {
-      eng::Node* box = g.world.find("seat box " + std::string(ludo::letter(c)));
-      ASSERT_NE(box, nullptr) << ludo::letter(c);
-      EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << players << " " << ludo::letter(c);
-      drawn += box->is_active();
+    for (const char* part : {"seat box ", "yard box "}) {
+      int drawn = 0;
+      for (Colour c : ludo::kAllColours) {
+        eng::Node* box = g.world.find(part + std::string(ludo::letter(c)));
+        ASSERT_NE(box, nullptr) << part << ludo::letter(c);
+        EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << part << players << " " << ludo::letter(c);
+        drawn += box->is_active();
+      }
+      EXPECT_EQ(drawn, players) << part;
     }
-    EXPECT_EQ(drawn, players);
   }
 }
 
@@ -353,6 +356,41 @@ TEST(DarkLook, MarksAndTallyReadOnBlack) {
         EXPECT_LE(luminance(n->find<eng::UiPicture>()->colour()), 0.05f) << scene;
       }
   }
+}
+
+// The six-colour progress labels in the dark look read on the strip's face over the black
+// backdrop (contrast at least 4.5:1) in their colour's own hue, not as a pale tint; in the
+// light look they keep their dark shades.
+TEST(DarkLook, SixColourProgressLabelsReadInTheirHue) {
+  auto contrast = [](eng::Rgba a, eng::Rgba b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+  };
+  int labels = 0;
+  for (const char* scene : {"ludogol", "snk"})
+    for (bool dark : {false, true}) {
+      boardfx::Game g;
+      g.world.settings().set(scene, dark ? 1 : 0);
+      g.open(scene, 6);
+      g.start();
+      g.frame();
+      const eng::Rgba strip = g.world.find("colour strip")->find<eng::UiPicture>()->colour();
+      const eng::Rgba face{strip.r * strip.a, strip.g * strip.a, strip.b * strip.a, 1};
+      for (Colour c : ludo::kAllColours) {
+        eng::Node* n = g.world.find(std::string(ludo::letter(c)) + "p");
+        if (!n || !n->is_active()) continue;
+        ++labels;
+        const eng::Rgba ink = n->find<eng::UiLabel>()->colour();
+        if (!dark) {
+          EXPECT_EQ(ink, ludo::ui::look(c).dark) << scene << " " << ludo::letter(c);
+          continue;
+        }
+        EXPECT_GE(contrast(ink, face), 4.5f) << scene << " " << ludo::letter(c);
+        const float chroma = std::max({ink.r, ink.g, ink.b}) - std::min({ink.r, ink.g, ink.b});
+        EXPECT_GE(chroma, 0.3f) << scene << " " << ludo::letter(c) << ": a pale tint";
+      }
+    }
+  EXPECT_GE(labels, 12);  // both looks of at least one board
 }
 
 }  // namespace

@@ -85,6 +85,24 @@ TEST(EngineServices, SoundsReachTheBackendWhetherOrNotTheWorldKeepsThem) {
   EXPECT_EQ(backend.n, 3) << "still played";
 }
 
+// A world's locals: one of each type, its own in each world, whichever world first asked for a type.
+TEST(EngineServices, WorldLocalsAreOnePerTypeAndWorld) {
+  struct A { int v = 0; };
+  struct B { int v = 0; };
+  eng::HeadlessBackend backend;
+  eng::World one(backend), two(backend);
+  one.local<A>().v = 1;
+  two.local<B>().v = 2;  // B's slot lies past what the first world holds
+  one.local<B>().v = 3;
+  two.local<A>().v = 4;
+  EXPECT_EQ(one.local<A>().v, 1);
+  EXPECT_EQ(one.local<B>().v, 3);
+  EXPECT_EQ(two.local<A>().v, 4);
+  EXPECT_EQ(two.local<B>().v, 2);
+  EXPECT_EQ(&one.local<A>(), &one.local<A>());
+  EXPECT_NE(static_cast<void*>(&one.local<A>()), static_cast<void*>(&one.local<B>()));
+}
+
 TEST(EngineServices, OnlySafeWebAddressesOpen) {
   struct Case { const char* url; bool ok; };
   for (Case c : {Case{"https://example.org/terms", true}, Case{"http://example.org", false},

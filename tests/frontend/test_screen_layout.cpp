@@ -17,6 +17,7 @@
 #include "eng/ad_card.hpp"
 #include "eng/draw_list.hpp"
 #include "eng/ui.hpp"
+#include "eng/view.hpp"
 #include "eng/world.hpp"
 #include "frontend/text_fit.hpp"
 #include "scenes/catalogue.hpp"
@@ -123,6 +124,8 @@ struct Case {
   bool widest = false;     // every kill tally score at its widest, "-4"
   const char* via = "";    // a board played first, against the computer
   int players = 4;         // the stored player count
+  bool vs = false;         // the board played against the computer
+  bool dark = false;       // the board in its dark look
 };
 
 std::string case_name(const Case& c) {
@@ -133,6 +136,8 @@ std::string case_name(const Case& c) {
   if (c.widest) s += "_widest";
   if (*c.via) s += std::string("_after_") + c.via;
   if (c.players != 4) s += "_" + std::to_string(c.players) + "_players";
+  if (c.vs) s += "_vs";
+  if (c.dark) s += "_dark";
   for (char& ch : s)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return s;
@@ -156,6 +161,7 @@ struct Opened {
     w.backend().local_ads().load_seconds = 0.2f;
     w.settings().set(ludo::key::kPlayers, c.players);
     if (c.terms) w.settings().set(ludo::key::kTerms, 1);
+    if (c.dark) w.settings().set(c.scene, 1);  // each board keeps its look under its name
     // The opening scene makes the persistent state and asks for the banner.
     w.open_scene(ludo::opening_scene());
     w.run_frame(1.0 / 60, 0);
@@ -164,6 +170,7 @@ struct Opened {
       for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
       if (hooks.set_mode) hooks.set_mode(true);
     }
+    if (c.vs && hooks.set_mode) hooks.set_mode(true);
     if (std::string(c.scene) != ludo::opening_scene()) w.request_scene(c.scene);
     for (int i = 0; i < 90; ++i) w.run_frame(1.0 / 60, -1);
     if (c.widest)
@@ -243,6 +250,22 @@ std::ostream& operator<<(std::ostream& os, const TextBox& t) {
             << " lines";
 }
 
+// The player panels the board draws in its world, as rectangles on the screen.
+std::vector<Element> player_panels(eng::World& w) {
+  std::vector<Element> out;
+  eng::Camera* cam = w.main_camera();
+  if (!cam) return out;
+  for (ludo::Colour c : ludo::kAllColours) {
+    eng::Node* n = w.find("panel " + std::string(ludo::letter(c)));
+    auto* s = n && n->is_active() ? n->find<eng::SpriteView>() : nullptr;
+    if (!s) continue;
+    const eng::Vec3 half = eng::Vec3(s->size * 0.5f, 0) * n->lossy_scale();
+    const eng::Vec3 a = cam->to_screen(n->position() - half), b = cam->to_screen(n->position() + half);
+    out.push_back({n, Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y))});
+  }
+  return out;
+}
+
 // Every text stays inside the plate it is drawn on, clear of its edge, and keeps apart from
 // every other text and picture drawn in its layer.
 TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
@@ -251,6 +274,7 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
   eng::World& w = *o.world;
   ASSERT_EQ(w.scene_name(), c.scene);
   const float scale = eng::ui_scale(w.screen());
+  const std::vector<Element> panels = player_panels(w);
   for (const auto& layer : layers(w)) {
     for (const Element& e : layer) {
       auto* l = e.node->find<eng::UiLabel>();
@@ -271,6 +295,13 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
         if (f.node != e.node && !holds(f.node, e.node) && !backing(*f.node) && !within(e, f)) continue;
         if (!plate || (f.hi.x - f.lo.x) * (f.hi.y - f.lo.y) < (plate->hi.x - plate->lo.x) * (plate->hi.y - plate->lo.y))
           plate = &f;
+      }
+      // A text that reaches over a player panel of the board lies wholly on it.
+      for (const Element& p : panels) {
+        if (std::min(t.hi.x, p.hi.x) <= std::max(t.lo.x, p.lo.x) || std::min(t.hi.y, p.hi.y) <= std::max(t.lo.y, p.lo.y))
+          continue;
+        EXPECT_TRUE(t.lo.x >= p.lo.x + edge && t.hi.x <= p.hi.x - edge && t.lo.y >= p.lo.y && t.hi.y <= p.hi.y)
+            << "\"" << l->text() << "\" " << t << " hangs over the edge of " << p;
       }
       if (plate) {
         EXPECT_TRUE(t.lo.x >= plate->lo.x + edge && t.hi.x <= plate->hi.x - edge && t.lo.y >= plate->lo.y &&
@@ -309,6 +340,16 @@ std::vector<Case> cases() {
   for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});    // six seats in the key
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
+  // Against the computer the auto-roll switches are labels with no pill, in either look.
+  for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
+    for (Vec2 z : sizes)
+      for (bool dark : {false, true}) {
+        Case v{b, z};
+        v.vs = true;
+        v.dark = dark;
+        v.players = std::string(b) == "ludogol" || std::string(b) == "snk" ? 6 : 4;
+        out.push_back(v);
+      }
   return out;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "eng/backend.hpp"
@@ -97,9 +96,10 @@ class World {
   // per world rather than per process (the one instance its scripts reach, say).
   template <class T>
   T& local() {
-    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    static const std::size_t id = next_local_id();  // one slot per type, the same in every world
+    if (id < locals_.size())
+      if (void* p = locals_[id].get()) return *static_cast<T*>(p);
+    return *static_cast<T*>(make_local(id, [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
   }
   Vec2 screen() const { return backend_->screen_size(); }
 
@@ -302,7 +302,9 @@ class World {
   bool keep_sounds_ = true;
   std::vector<std::string> errors_;
   std::size_t error_count_ = 0;
-  std::map<std::type_index, std::shared_ptr<void>> locals_;
+  static std::size_t next_local_id();
+  [[gnu::noinline]] void* make_local(std::size_t id, std::shared_ptr<void> (*make)());  // keeps local() small
+  std::vector<std::shared_ptr<void>> locals_;  // by the slot local() gives each type
 };
 
 }  // namespace eng

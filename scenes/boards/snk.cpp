@@ -41,6 +41,27 @@ void build_snk(eng::World& w) {
     mark.set_local_position({0.31f, 0.18f, -0.002f});
   }
 
+  // A yard box under the board for each colour, drawn as the seat boxes are, so that a colour
+  // out of play loses its yard with the rest of its seat.
+  for (Colour c : kAllColours) {
+    const ui::ColourLook& lk = ui::look(c);
+    const std::string l(letter(c));
+    const eng::Vec3 centre = g.yard_centre[static_cast<std::size_t>(c)];
+    auto& box = k.picture("yard box " + l, "seat_box", {centre.x, centre.y}, {0.84f, 0.78f}, lk.main, kit::order::kArea);
+    auto child = [&](const std::string& name, const char* image, eng::Vec2 at, eng::Vec2 size, eng::Rgba tint, int ord) {
+      auto& n = k.picture(name, image, {0.f, 0.f}, size, tint, ord);
+      n.set_parent(&box);
+      n.set_local_position({at.x, at.y, -0.001f});
+    };
+    child("yard face " + l, "seat_box", {0.f, 0.f}, {0.7f, 0.64f}, lk.light, kit::order::kArea + 1);
+    child("yard mark " + l, lk.shape, {0.f, 0.f}, eng::Vec2(0.14f), lk.main, kit::order::kArea + 2);
+    for (int n = 0; n < 4; ++n) {
+      const eng::Vec3 spot = g.yard[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)] - centre;
+      child("yard well " + l + std::to_string(n + 1), "well", {spot.x, spot.y}, eng::Vec2(0.26f), {1, 1, 1, 1},
+            kit::order::kArea + 2);
+    }
+  }
+
   std::vector<eng::Node*> track;
   for (int i = 0; i <= 100; ++i) {
     eng::Vec3 p = g.track[static_cast<std::size_t>(i)];

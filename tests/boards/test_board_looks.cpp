@@ -216,21 +216,23 @@ TEST(SnakeBoard, PicturesDrawNoLaddersOrSnakes) {
   }
 }
 
-// The seat boxes above the snake board are those of the colours in play.
+// The seat boxes above the snake board and the yards below it are those of the colours in play.
 TEST(SnakeBoard, SeatBoxesOnlyForColoursInPlay) {
   for (int players : {2, 3, 4, 5, 6}) {
     boardfx::Game g;
     g.open(ludo::scene::kBoardSnake, players);
     g.start();
     g.frame();
-    int drawn = 0;
-    for (Colour c : ludo::kAllColours) {
-      eng::Node* box = g.world.find("seat box " + std::string(ludo::letter(c)));
-      ASSERT_NE(box, nullptr) << ludo::letter(c);
-      EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << players << " " << ludo::letter(c);
-      drawn += box->is_active();
+    for (const char* part : {"seat box ", "yard box "}) {
+      int drawn = 0;
+      for (Colour c : ludo::kAllColours) {
+        eng::Node* box = g.world.find(part + std::string(ludo::letter(c)));
+        ASSERT_NE(box, nullptr) << part << ludo::letter(c);
+        EXPECT_EQ(box->is_active(), !g.mgr().absent(c)) << part << players << " " << ludo::letter(c);
+        drawn += box->is_active();
+      }
+      EXPECT_EQ(drawn, players) << part;
     }
-    EXPECT_EQ(drawn, players);
   }
 }
 

@@ -356,7 +356,7 @@ class FinishedHomeLook : public eng::Script {
   float scale = 0.8f;
   void each_frame() override {
     ludomanager* m = ludomanager::ludoinstance(world()).get();
-    if (!m || std::none_of(pieces.begin(), pieces.end(), [m](auto& p) { return m->finished(p.first); })) return;
+    if (!m || std::none_of(kAllColours.begin(), kAllColours.end(), [m](Colour c) { return m->finished(c); })) return;
     // Every frame: each piece's class is looked up once, its sprite root only when it applies.
     found_.resize(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {

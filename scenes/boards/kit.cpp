@@ -558,8 +558,7 @@ void BoardKit::make_camera() {
   b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
-  // The four-colour boards' panels have their wide arrangement: cards in the margins.
-  if (design_.player_panels && wide_screen(s)) b_.ui_reference = kWideReference;
+  if (wide_screen(s)) b_.ui_reference = kWideReference;
   canvas.add<eng::Canvas>().reference = b_.ui_reference;
   w_->place_canvas(canvas);
   b_.canvas = &canvas;

@@ -41,7 +41,7 @@ void build_ludogol(eng::World& w) {
     }
   }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, eng::ui_size(kk.world().screen()).y - ui::banner_height(kk.world().screen()) - 32.f, 24.f, 16.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, eng::ui_size(kk.world().screen(), kk.build().ui_reference).y - ui::banner_height(*kk.build().canvas) - 32.f, 24.f, 16.f); });
 }
 
 }  // namespace ludo::boards6

@@ -2,6 +2,7 @@
 #include "eng/ui.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/boards/six_colour.hpp"
+#include "scenes/kit/ui.hpp"
 
 namespace ludo::boards6 {
 
@@ -12,7 +13,12 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // each other colour; in the middle, between the quit button and the look buttons.
   // A step wide enough that a two-character score ("-4") ends short of the next icon; the
   // tally starts just right of Home, so that it ends short of the share button.
-  const float step = 38.f, mid = eng::ui_size(w.screen()).x * 0.5f, x0 = mid - 140.f;
+  // On a wide screen the tally stands in the left margin under Home, the strip (in two rows)
+  // in the right margin at the bottom.
+  const eng::Vec2 units = eng::ui_size(w.screen(), k.build().ui_reference);
+  const bool wide = k.build().ui_reference.y == kWideReference.y;
+  const float step = 38.f, mid = units.x * 0.5f, x0 = wide ? 26.f : mid - 140.f;
+  if (wide) tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
@@ -30,14 +36,19 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // auto-roll switch, on a light strip.
   auto& strip = w.make("colour strip", &canvas);
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
-  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{mid - 264, bottom - 6}, eng::Vec2{mid + 264, bottom + (labels ? 66 : 28)})
+  const int per_row = wide ? 3 : 6;
+  const float strip_mid = wide ? units.x - 164.f : mid, half = 44.f * float(per_row);
+  const float line = labels ? 76.f : 38.f, lines = float(kAllColours.size() / per_row);
+  strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{strip_mid - half, bottom - 6},
+                         eng::Vec2{strip_mid + half, bottom + (lines - 1) * line + (labels ? 66 : 28)})
       .blocks_taps = false;
   strip.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
-    const float x = mid + (float(i) - 2.5f) * 88.f;
-    k.progress_ui(c, {x - 30, bottom + 22}, 64.f);
-    k.auto_switch(c, {x - kit::BoardKit::kAutoWidth * 0.5f, bottom});
+    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * 88.f;
+    const float y = bottom + (lines - 1 - float(i / per_row)) * line;
+    k.progress_ui(c, {x - 30, y + 22}, 64.f);
+    k.auto_switch(c, {x - kit::BoardKit::kAutoWidth * 0.5f, y});
     // One object per colour holds both, so that they show and hide together.
     const std::string l(letter(c));
     auto& holder = w.make(l + " progress", &canvas);

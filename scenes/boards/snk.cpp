@@ -76,7 +76,7 @@ void build_snk(eng::World& w) {
       k.piece(c, n, {spot.x, spot.y}, g.home_offset(c, n) / design.piece_scale);
     }
 
-  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, eng::ui_size(kk.world().screen()).y - ui::banner_height(kk.world().screen()) - 24.f, 21.f, 12.f); });
+  k.finish([](kit::BoardKit& kk) { place_match_ui(kk, eng::ui_size(kk.world().screen(), kk.build().ui_reference).y - ui::banner_height(*kk.build().canvas) - 24.f, 21.f, 12.f); });
 }
 
 }  // namespace ludo::boards6

@@ -214,8 +214,7 @@ class StepsMirror : public eng::Script {
 
 // Pieces on one spot drawn so close that one hides another (a piece lifted off its square on its
 // colour's turn stands over the square's row; small pieces crowd a start square into one lump):
-// a compact badge over the foot of the spot names each colour there with its count, inside the
-// pieces' own footprint, so that the row below stays in view.
+// a compact badge right under the spot names each colour there with its count.
 class CrowdBadges : public eng::Script {
  public:
   const char* kind() const override { return "crowd badges"; }
@@ -234,7 +233,7 @@ class CrowdBadges : public eng::Script {
   std::vector<Piece> pieces;
   std::vector<Badge> badges;
   std::vector<ludo::Colour> colours;  // the board's, in the order a badge lists them
-  static constexpr float kMark = 9.f, kFont = 12.f, kPad = 3.f, kGap = 3.f, kHeight = 14.f;
+  static constexpr float kMark = 8.f, kFont = 12.f, kPad = 2.f, kGap = 2.f, kHeight = 14.f;
   // Two pieces closer than this share of a piece's drawn width hide each other.
   static constexpr float kApart = 0.55f;
 
@@ -322,8 +321,9 @@ class CrowdBadges : public eng::Script {
       r->set_lower_left_offset({-width * 0.5f, -kHeight * 0.5f});
       r->set_upper_right_offset({width * 0.5f, kHeight * 0.5f});
     }
-    // Its lower edge on the lower edge of the pieces' footprint.
-    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k + kHeight * 0.5f, 0});
+    // Right under the pieces' footprint, low enough to leave the pieces in view and short enough
+    // to leave the middles of the next row's pieces in view.
+    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - kHeight * 0.5f, 0});
     float x = -width * 0.5f + kPad;
     for (std::size_t i = 0; i < b.slots.size(); ++i) {
       eng::Node* mark = b.slots[i].mark.get();

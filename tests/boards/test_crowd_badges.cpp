@@ -113,13 +113,13 @@ TEST(CrowdPictures, EveryPieceOnASpotIsSeenOverWholeMatches) {
           told_crowds += told;
           ASSERT_TRUE(told) << c.scene << " seed " << seed << " frame " << f << ": " << members.size()
                             << " pieces hide each other at " << spot.x << "," << spot.y << " with no badge telling them";
-          // The badge lies over the foot of the spot's pieces, clear of the row below, and hides the
-          // middle of no piece elsewhere; its counts are at least 12 pixels high.
+          // The badge is compact: it reaches at most 16 pixels (at 540x960) below the spot's pieces
+          // and hides the middle of no piece elsewhere; its counts are at least 12 pixels high.
           float width = 0;
           for (const auto& mb : members) width = std::max(width, drawn(*mb.second).width);
           const auto* r = badge->node->find<eng::UiRect>();
           const float foot = cam.to_screen(spot - Vec3(0, width * 0.5f, 0)).y;
-          ASSERT_GE(r->screen_min().y, foot - 1.f) << c.scene << " seed " << seed << " frame " << f
+          ASSERT_GE(r->screen_min().y, foot - 16.f * eng::ui_scale(w.screen())) << c.scene << " seed " << seed << " frame " << f
                                                   << ": the badge reaches below the spot";
           for (Colour col : colours)
             for (auto& ref : m->list(col)) {
@@ -129,7 +129,7 @@ TEST(CrowdPictures, EveryPieceOnASpotIsSeenOverWholeMatches) {
               const Vec3 mid = cam.to_screen(drawn(*p).at);
               ASSERT_FALSE(mid.x > r->screen_min().x && mid.x < r->screen_max().x && mid.y > r->screen_min().y &&
                            mid.y < r->screen_max().y)
-                  << c.scene << " seed " << seed << " frame " << f << ": the badge hides " << p->name();
+                  << c.scene << " seed " << seed << " frame " << f << ": the badge hides " << p->name() << " " << mid.x << "," << mid.y << " crowd at " << x << "," << cam.to_screen(spot).y << " members " << members.size() << " foot " << foot;
             }
           for (eng::Node* mark : badge->node->children())
             if (mark->is_active()) {

@@ -33,11 +33,6 @@ Colour after(const std::array<Colour, N>& cycle, Colour c) {
 Colour next4(Colour c) { return after(kCycle4, c); }
 Colour next6(Colour c) { return after(kCycle6, c); }
 
-bool same_position(eng::Vec3 a, eng::Vec3 b) {
-  eng::Vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f;
-}
-
 eng::Vec3 move_towards(eng::Vec3 current, eng::Vec3 target, float d) {
   eng::Vec3 v = target - current;
   float dist = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

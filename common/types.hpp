@@ -41,7 +41,10 @@ Colour next4(Colour c);
 Colour next6(Colour c);
 
 // Two positions are equal when their squared distance is below 9.9999994e-11.
-bool same_position(eng::Vec3 a, eng::Vec3 b);
+inline bool same_position(eng::Vec3 a, eng::Vec3 b) {
+  eng::Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f;
+}
 // The target when the distance is 0, or when d >= 0 and the distance is at most d;
 // otherwise current + (target - current) * d / distance. A negative d moves away.
 eng::Vec3 move_towards(eng::Vec3 current, eng::Vec3 target, float d);

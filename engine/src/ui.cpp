@@ -8,12 +8,12 @@
 
 namespace eng {
 
-float ui_scale(Vec2 screen) {
-  float k = std::min(screen.x / kUiReference.x, screen.y / kUiReference.y);
+float ui_scale(Vec2 screen, Vec2 reference) {
+  float k = std::min(screen.x / reference.x, screen.y / reference.y);
   return std::isfinite(k) && k > 0.f ? k : 1.f;
 }
 
-Vec2 ui_size(Vec2 screen) { return screen / ui_scale(screen); }
+Vec2 ui_size(Vec2 screen, Vec2 reference) { return screen / ui_scale(screen, reference); }
 
 namespace {
 // The parent's rectangle, in the parent's own units: its rectangle, the canvas, or
@@ -24,7 +24,7 @@ struct ParentRect { Vec2 size; Frame frame; };
 ParentRect parent_rect(const Node& n) {
   if (Node* p = n.parent()) {
     if (auto* r = p->find<UiRect>()) return {r->size(), Frame::Rect};
-    if (p->find<Canvas>()) return {ui_size(n.world().screen()), Frame::Canvas};
+    if (auto* c = p->find<Canvas>()) return {ui_size(n.world().screen(), c->reference), Frame::Canvas};
   }
   return {n.world().screen(), Frame::Screen};
 }

@@ -254,7 +254,8 @@ void World::layout_ui() {
 // A canvas covers the screen: its origin in the middle, scaled from interface units to pixels.
 void World::place_canvas(Node& n) {
   Vec2 s = screen();
-  float k = ui_scale(s);
+  auto* c = n.find<Canvas>();
+  float k = ui_scale(s, c ? c->reference : kUiReference);
   n.set_position(Vec3(s * 0.5f, n.position().z));
   n.set_local_scale(Vec3(k, k, 1.f));
 }

@@ -113,7 +113,7 @@ eng::Node& sprite(eng::World& w, const std::string& name, eng::Node* parent, con
 // beside the share button, all above the board's top strip.
 enum class Spot { Home, Hints, Look };
 eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, Spot slot) {
-  float top = ui::banner_height(b.world->screen());
+  float top = ui::banner_height(*b.canvas);
   ui::Rect r;
   if (six_colour(b.set)) {
     if (slot == Spot::Home)
@@ -459,6 +459,7 @@ std::vector<eng::Node*> dark_dressing(BoardBuild& b) {
     eng::Node* panel = w.find("panel " + l);
     if (!panel) continue;
     twin(*panel, "player_panel_dark", {1, 1, 1, 1}, 0.005f);
+    if (w.find("card " + l)) continue;  // the scores stand on a card beside the board
     Vec2 lo(1e9f), hi(-1e9f);
     for (Colour v : kFour)
       for (const std::string& part : {l + std::string(letter(v)) + "t shape", l + std::string(letter(v)) + "t"})
@@ -531,10 +532,14 @@ void look_colours(BoardBuild& b, darkTheme& dt) {
     const std::string l(letter(c));
     // The colour mark beside each panel.
     follow_look<eng::SpriteView>(lc, "panel shape " + l, lk.dark, lighter(lk.main, 0.3f));
-    if (!six_colour(b.set)) continue;
-    // The six-colour tally: its row marks, its cells' marks and scores; the progress labels.
-    follow_look<eng::UiPicture>(lc, "tally " + l, lk.dark, lighter(lk.main, 0.3f));
-    follow_look<eng::UiLabel>(lc, l + "p", lk.dark, ui::readable_on(lk.main, strip_face, 4.8f));
+    // The card beside the board on a wide screen, with its scores.
+    follow_look<eng::UiPicture>(lc, "card " + l, lighter(lk.light, 0.2f), slate);
+    if (!six_colour(b.set) && !w.find("card " + l)) continue;
+    if (six_colour(b.set)) {
+      // The six-colour tally: its row marks, its cells' marks and scores; the progress labels.
+      follow_look<eng::UiPicture>(lc, "tally " + l, lk.dark, lighter(lk.main, 0.3f));
+      follow_look<eng::UiLabel>(lc, l + "p", lk.dark, ui::readable_on(lk.main, strip_face, 4.8f));
+    }
     for (Colour v : kAllColours) {
       const std::string cell = l + std::string(letter(v)) + "t";
       follow_look<eng::UiPicture>(lc, cell + " shape", ui::look(v).main, lighter(ui::look(v).main, 0.3f));

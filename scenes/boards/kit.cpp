@@ -52,6 +52,12 @@ float view_width(const BoardDesign& d, Vec2 screen) {
   return std::isfinite(aspect) && aspect > tall ? d.board_width * aspect / tall : d.board_width;
 }
 
+// Screen pixels per interface unit on `canvas`.
+float canvas_scale(const eng::Node& canvas) {
+  auto* c = canvas.find<eng::Canvas>();
+  return eng::ui_scale(canvas.world().screen(), c ? c->reference : eng::kUiReference);
+}
+
 // A rectangle of the interface, in units from the canvas's lower-left corner.
 eng::Node& ui_box(eng::World& w, const std::string& name, eng::Node& parent, Vec2 lo, Vec2 hi) {
   auto& n = w.make(name, &parent);
@@ -81,7 +87,7 @@ class StepsMirror : public eng::Script {
     if (!world().backend().draws()) return;  // only there to be seen
     eng::Camera* cam = world().main_camera();
     const Vec3 origin = node().position();  // the twins are the canvas's children
-    const float k = eng::ui_scale(world().screen());
+    const float k = canvas_scale(node());
     spots_.clear();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       auto& p = pairs[i];
@@ -313,7 +319,7 @@ class CrowdBadges : public eng::Script {
       counts_w.push_back(std::ceil(text_width(std::to_string(n), kFont, true)) + 1.f);
       width += kMark + 1.f + counts_w.back() + kGap;
     }
-    const float k = eng::ui_scale(world().screen());
+    const float k = canvas_scale(*node->parent());
     const Vec3 s = cam.to_screen(c.spot - Vec3(0, c.width * 0.5f, 0));
     const Vec3 origin = node->parent() ? node->parent()->position() : Vec3(0);
     node->set_active(true);
@@ -360,7 +366,7 @@ class FinishedHomeLook : public eng::Script {
   float scale = 0.8f;
   void each_frame() override {
     ludomanager* m = ludomanager::ludoinstance(world()).get();
-    if (!m || std::none_of(pieces.begin(), pieces.end(), [m](auto& p) { return m->finished(p.first); })) return;
+    if (!m || std::none_of(kAllColours.begin(), kAllColours.end(), [m](Colour c) { return m->finished(c); })) return;
     // Every frame: each piece's class is looked up once, its sprite root only when it applies.
     found_.resize(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -530,6 +536,8 @@ DiceController& add_dice_class(eng::Node& n, BoardSet s) {
   return n.add<sbd2>();
 }
 
+bool wide_screen(Vec2 screen) { return screen.y > 0 && screen.x >= 1.5f * screen.y; }
+
 eng::Vec2 grid_point(float i, float j, int n, float cell) {
   float mid = float(n - 1) * 0.5f;
   return {(i - mid) * cell, (j - mid) * cell};
@@ -560,7 +568,10 @@ void BoardKit::make_camera() {
   b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
-  canvas.add<eng::Canvas>();
+  // The four-colour boards' panels have their wide arrangement: cards in the margins.
+  if (design_.player_panels && wide_screen(s)) b_.ui_reference = kWideReference;
+  canvas.add<eng::Canvas>().reference = b_.ui_reference;
+  w_->place_canvas(canvas);
   b_.canvas = &canvas;
 }
 
@@ -726,14 +737,14 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{eng::ui_size(w_->screen()), b_.board_width, camOrtho::raise_for(design_.scene)};
+  const View view{eng::ui_size(w_->screen(), b_.ui_reference), b_.board_width, camOrtho::raise_for(design_.scene)};
   return view.px(world);
 }
 
 void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
   const ui::ColourLook& lk = look(c);
   const std::string l = letters(c);
-  eng::Node& canvas = *b_.canvas;
+  eng::Node& canvas = ui_parent_ ? *ui_parent_ : *b_.canvas;
   if (dice_->traits().progress == DiceTraits::Progress::None) return;
   auto& lab = ui_box(*w_, l + "p", canvas, {lo.x, lo.y + 12}, {lo.x + width, lo.y + 42});
   auto& t = lab.add<eng::UiLabel>("0%", 24.f);
@@ -753,7 +764,7 @@ void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
 }
 
 void BoardKit::tally_ui(ludo::Colour c, Vec2 lo, float step) {
-  eng::Node& canvas = *b_.canvas;
+  eng::Node& canvas = ui_parent_ ? *ui_parent_ : *b_.canvas;
   const std::string l = letters(c);
   float tx = lo.x;
   // The icon gives way in a narrow step, so that "-4" still ends short of the next icon.
@@ -781,7 +792,7 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
     switches = &canvas.add<PanelSwitches>();
     switches->dice = dice_;
   }
-  auto& sw = ui_box(*w_, "toggle " + letters(c), canvas, lo, {lo.x + kAutoWidth, lo.y + 22});
+  auto& sw = ui_box(*w_, "toggle " + letters(c), ui_parent_ ? *ui_parent_ : canvas, lo, {lo.x + kAutoWidth, lo.y + 22});
   auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
   pill.corner = 11;
   auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
@@ -849,11 +860,38 @@ void BoardKit::look_buttons(Vec2 lo) {
 
 constexpr float kPanelWidth = 2.1f;
 
+// On a wide screen a colour's progress, tally and auto-roll switch stand on a card in the
+// margin on its corner's side, level with the corner where the top buttons leave room.
+void BoardKit::side_card(ludo::Colour c, float y, bool left) {
+  constexpr float kWidth = 236, kHeight = 84, kEdge = 14;
+  eng::Node& canvas = *b_.canvas;
+  const Vec2 units = eng::ui_size(w_->screen(), b_.ui_reference);
+  const float top = units.y - ui::banner_height(canvas) - 126.f;
+  const float mid = std::clamp(y, kEdge + kHeight * 0.5f, top - kHeight * 0.5f);
+  const float x0 = left ? kEdge : units.x - kEdge - kWidth;
+  const std::string l = letters(c);
+  // One object holds the card's parts, so that they show and hide together.
+  auto& holder = w_->make(l + " progress", &canvas);
+  holder.add<eng::UiRect>(Vec2{0}, Vec2{1}, Vec2{0}, Vec2{0}).blocks_taps = false;
+  auto& card = ui_box(*w_, "card " + l, holder, {x0, mid - kHeight * 0.5f}, {x0 + kWidth, mid + kHeight * 0.5f});
+  card.find<eng::UiRect>()->blocks_taps = false;
+  card.add<eng::UiPicture>("", eng::blend(look(c).light, Rgba{1, 1, 1, 1}, 0.2f)).corner = 12;
+  // The switch on the outer side, progress over tally on the inner side.
+  ui_parent_ = &holder;
+  const float ax = left ? x0 + 12 : x0 + kWidth - 12 - kAutoWidth;
+  auto_switch(c, {ax, mid - 11});
+  const float px = left ? ax + kAutoWidth + 14 : x0 + 12, width = kWidth - kAutoWidth - 38;
+  progress_ui(c, {px, mid - 2}, width);
+  tally_ui(c, {px, mid - 34}, width / 3.f);
+  ui_parent_ = nullptr;
+}
+
 void BoardKit::make_panels() {
-  const Vec2 canvas = eng::ui_size(w_->screen());
+  const Vec2 canvas = eng::ui_size(w_->screen(), b_.ui_reference);
   // The look switches at the right of the top row, under the advert strip.
-  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(w_->screen()) - 82});
+  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - 82});
   if (!design_.player_panels) return;
+  const bool wide = b_.ui_reference.x == kWideReference.x && b_.ui_reference.y == kWideReference.y;
   const float ppu = canvas.x / b_.board_width;
   // The outer end of each panel holds a column beside the dice spot: the colour's mark over its
   // auto-roll switch, the switch with room round it.
@@ -865,14 +903,20 @@ void BoardKit::make_panels() {
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Its inner edge ends short enough that the two panels of a row leave a gap in the middle.
+    // On a wide screen, whose card beside the board holds the rest, only a plate under the dice spot.
     const float inner_edge = kPanelWidth - 0.55f, outer_edge = spot_edge + column;
-    picture("panel " + l, "player_panel", {corner.x + side * (inner_edge - outer_edge) * 0.5f, corner.y},
-            {inner_edge + outer_edge, 0.9f}, eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f), order::kPanel);
+    picture("panel " + l, "player_panel", {corner.x + (wide ? 0.f : side * (inner_edge - outer_edge) * 0.5f), corner.y},
+            wide ? Vec2(0.9f) : Vec2(inner_edge + outer_edge, 0.9f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f),
+            order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
-    const float column_x = corner.x - side * (spot_edge + column * 0.5f);
+    const float column_x = corner.x - side * (wide ? 0.52f : spot_edge + column * 0.5f);
     picture("panel shape " + l, lk.shape, {column_x, corner.y + 0.2f}, Vec2(0.2f), lk.dark, order::kPanel + 1);
     // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
     const Vec2 dpx = screen_point({corner.x, corner.y});
+    if (wide) {
+      side_card(c, dpx.y, corner.x < 0);
+      continue;
+    }
     // They end short of the panel's inner edge.
     const float inner = screen_point({corner.x + side * inner_edge, corner.y}).x;
     const float width = std::min(124.f, std::abs(inner - dpx.x) - 0.4f * ppu - 10.f);

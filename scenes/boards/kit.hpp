@@ -12,6 +12,7 @@
 #include "common/types.hpp"
 #include "eng/math.hpp"
 #include "eng/node.hpp"
+#include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "scenes/kit/palette.hpp"
 #include "turn/dice.hpp"
@@ -30,6 +31,9 @@ struct BoardBuild {
   BoardSet set = BoardSet::S2;
   eng::Node* camera = nullptr;    // the main camera object
   eng::Node* canvas = nullptr;    // the screen-space canvas of the board's interface
+  // The screen the interface is laid out for: on a wide screen the match's parts stand
+  // beside the board (kWideReference), elsewhere above and below it.
+  eng::Vec2 ui_reference = eng::kUiReference;
   eng::Node* board = nullptr;     // the board picture
   eng::Node* view = nullptr;      // the sprite the camera fit reads, as wide as the view
   float board_width = 5.f;        // the view's width, world units
@@ -40,6 +44,9 @@ struct BoardBuild {
   std::vector<eng::Node*> squares;  // every distinct square object once
   std::array<std::vector<eng::Node*>, 6> pieces;  // by colour, pieces 1 to 4
 };
+
+inline constexpr eng::Vec2 kWideReference{960.f, 540.f};
+bool wide_screen(eng::Vec2 screen);  // wide enough for the interface beside the board
 
 void add_board_panels(BoardBuild& b);      // quit dialog and loading panel
 void add_board_extras(BoardBuild& b);      // turn indicator, arrows, camera fit, themes, effects
@@ -139,6 +146,7 @@ class BoardKit {
   void make_manager();
   void make_dice();
   void make_panels();
+  void side_card(ludo::Colour c, float y, bool left);
   void make_steps_mirror();
   void make_crowd_badges();
 
@@ -148,6 +156,7 @@ class BoardKit {
   ludomanager* mgr_ = nullptr;
   DiceController* dice_ = nullptr;
   std::array<std::vector<eng::Node*>, 6> pieces_;
+  eng::Node* ui_parent_ = nullptr;  // where the match's parts go, when not on the canvas
 };
 
 // Builds a board scene: makes the persistent state first when the board is

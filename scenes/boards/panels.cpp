@@ -10,6 +10,8 @@ namespace ludo {
 void add_board_panels(BoardBuild& b) {
   eng::World& w = *b.world;
   auto& canvas = ui::canvas(w, "panels canvas", ui::kOverlayOrder);
+  canvas.find<eng::Canvas>()->reference = b.ui_reference;
+  w.place_canvas(canvas);
   // The dialog's root: child 0 the dialog, child 1 the button that opens it
   // (hidden on the way to the menu), child 2 the loading panel.
   auto& root = ui::group(canvas, "quit dialog root", ui::fill());
@@ -30,7 +32,7 @@ void add_board_panels(BoardBuild& b) {
        &rusure::reloadCurrentGame);
   bind(ui::button(card, "main-menu", "Main menu", ui::card_button(1, 2)), &rusure::mainmenu);
 
-  float top = ui::banner_height(w.screen());
+  float top = ui::banner_height(canvas);
   auto& open = ui::button(root, "quit-button", "Quit", ui::at({0.f, 1.f}, {62, -top - 34}, {100, 48}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
   bind(open, &rusure::showrusure);

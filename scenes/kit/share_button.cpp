@@ -9,7 +9,7 @@ namespace ludo {
 
 void add_share_button(ScreenBuild& s) {
   if (!s.canvas || !s.world) return;
-  float top = ui::banner_height(s.world->screen());
+  float top = ui::banner_height(*s.canvas);
   // The winner screen has its title in the middle. On a four-colour board the share button stands
   // under the quit button; on a six-colour board, whose kill tally fills the middle, at the right
   // beside the look button, under the look switches.

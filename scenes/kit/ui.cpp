@@ -26,9 +26,15 @@ Rect fill(float inset) { return {{0, 0}, {1, 1}, {inset, inset}, {-inset, -inset
 
 Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}, {-side, -y}}; }
 
-float banner_height(eng::Vec2 screen) {
+float banner_height(eng::Vec2 screen, eng::Vec2 reference) {
   eng::Rect2 b = eng::banner_rect(screen);
-  return (b.max.y - b.min.y) / eng::ui_scale(screen);
+  return (b.max.y - b.min.y) / eng::ui_scale(screen, reference);
+}
+
+float banner_height(const eng::Node& n) {
+  for (const eng::Node* p = &n; p; p = p->parent())
+    if (auto* c = p->find<eng::Canvas>()) return banner_height(n.world().screen(), c->reference);
+  return banner_height(n.world().screen());
 }
 
 eng::Node& camera(eng::World& w, eng::Rgba background, float half_height) {

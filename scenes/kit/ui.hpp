@@ -31,7 +31,9 @@ Rect fill(float inset = 0);
 // A band across the parent's width, less `side` pixels on each side.
 Rect band(float from_top, float height, float side = 0);
 // The height of the advert strip along the top of the screen, in interface units; keep it clear.
-float banner_height(eng::Vec2 screen);
+float banner_height(eng::Vec2 screen, eng::Vec2 reference = eng::kUiReference);
+// The same in the units of the canvas that `n` lies on.
+float banner_height(const eng::Node& n);
 
 // A camera for a screen that shows only the interface (or little else). `half_height` is
 // for a 9:16 screen; on a taller one the view grows with the canvas, so that the world

@@ -378,9 +378,11 @@ TEST_P(WideText, NoTextBelowTwelvePixels) {
 std::vector<Case> wide_cases() {
   const char* all[] = {"splash", "menu", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "ludowin",
                        "submenu3", "fekon", "on", "fekludo", "6", "s"};
-  // The scenes whose column already reads at 12 px at the smaller wide sizes.
-  const char* at_720[] = {"splash", "ludowin", "submenu3", "fekon", "on", "fekludo", "6", "s"};
-  const char* at_540[] = {"splash", "on"};
+  // The scenes that read at 12 px at the smaller wide sizes: the four-colour boards with their
+  // panels beside the board, and the screens whose column reads at that size.
+  const char* at_720[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludowin", "submenu3", "fekon", "on",
+                          "fekludo", "6", "s"};
+  const char* at_540[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "on"};
   std::vector<Case> out;
   for (const char* s : at_540) out.push_back({s, {960, 540}});
   for (const char* s : at_720) out.push_back({s, {1280, 720}});

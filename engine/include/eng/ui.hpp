@@ -7,6 +7,7 @@
 // the screen by the smaller of the two ratios, so that a layout made for 540 x 960
 // fits whole at any size. The canvas spans the screen in those units: 540 wide on a
 // screen taller than 9:16, 960 high on a wider one (the longer side gets more room).
+// A canvas may carry another reference (a wide arrangement laid out for 960 x 540).
 #include <string>
 
 #include "eng/feature.hpp"
@@ -17,14 +18,15 @@ namespace eng {
 
 inline constexpr Vec2 kUiReference{540.f, 960.f};
 // Screen pixels per interface unit.
-float ui_scale(Vec2 screen);
+float ui_scale(Vec2 screen, Vec2 reference = kUiReference);
 // The screen in interface units.
-Vec2 ui_size(Vec2 screen);
+Vec2 ui_size(Vec2 screen, Vec2 reference = kUiReference);
 
 class Canvas : public Feature {
  public:
   const char* kind() const override { return "canvas"; }
   int order = 0;  // canvases with a higher order are drawn over and picked before lower ones
+  Vec2 reference = kUiReference;  // the screen its layout is made for
 };
 
 class UiRect : public Feature {

@@ -220,7 +220,7 @@ class StepsMirror : public eng::Script {
 
 // Pieces on one spot drawn so close that one hides another (a piece lifted off its square on its
 // colour's turn stands over the square's row; small pieces crowd a start square into one lump):
-// a badge under the spot names each colour there with its count.
+// a compact badge right under the spot names each colour there with its count.
 class CrowdBadges : public eng::Script {
  public:
   const char* kind() const override { return "crowd badges"; }
@@ -239,7 +239,7 @@ class CrowdBadges : public eng::Script {
   std::vector<Piece> pieces;
   std::vector<Badge> badges;
   std::vector<ludo::Colour> colours;  // the board's, in the order a badge lists them
-  static constexpr float kSlot = 30.f, kPad = 4.f, kHeight = 20.f;
+  static constexpr float kMark = 8.f, kFont = 12.f, kPad = 2.f, kGap = 2.f, kHeight = 14.f;
   // Two pieces closer than this share of a piece's drawn width hide each other.
   static constexpr float kApart = 0.55f;
 
@@ -312,7 +312,13 @@ class CrowdBadges : public eng::Script {
       for (std::size_t m : c.members) n += pieces[m].colour == col;
       if (n) counts.push_back({col, n});
     }
-    const float width = kPad * 2 + kSlot * static_cast<float>(counts.size());
+    // Each slot: the colour's mark, then its count, as wide as the count's text.
+    std::vector<float> counts_w;
+    float width = kPad * 2 - kGap;
+    for (const auto& [col, n] : counts) {
+      counts_w.push_back(std::ceil(text_width(std::to_string(n), kFont, true)) + 1.f);
+      width += kMark + 1.f + counts_w.back() + kGap;
+    }
     const float k = canvas_scale(*node->parent());
     const Vec3 s = cam.to_screen(c.spot - Vec3(0, c.width * 0.5f, 0));
     const Vec3 origin = node->parent() ? node->parent()->position() : Vec3(0);
@@ -321,7 +327,10 @@ class CrowdBadges : public eng::Script {
       r->set_lower_left_offset({-width * 0.5f, -kHeight * 0.5f});
       r->set_upper_right_offset({width * 0.5f, kHeight * 0.5f});
     }
-    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - kHeight * 0.5f - 2.f, 0});
+    // Right under the pieces' footprint, low enough to leave the pieces in view and short enough
+    // to leave the middles of the next row's pieces in view.
+    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - kHeight * 0.5f, 0});
+    float x = -width * 0.5f + kPad;
     for (std::size_t i = 0; i < b.slots.size(); ++i) {
       eng::Node* mark = b.slots[i].mark.get();
       eng::UiLabel* count = b.slots[i].count.get();
@@ -330,11 +339,12 @@ class CrowdBadges : public eng::Script {
       if (mark->active_flag() != on) mark->set_active(on);
       if (!on) continue;
       const auto& [col, n] = counts[i];
-      const float x = -width * 0.5f + kPad + kSlot * static_cast<float>(i);
       if (auto* r = mark->find<eng::UiRect>()) {
-        r->set_lower_left_offset({x + 1, -6});
-        r->set_upper_right_offset({x + 13, 6});
+        r->set_lower_left_offset({x, -kMark * 0.5f});
+        r->set_upper_right_offset({x + kMark, kMark * 0.5f});
       }
+      if (auto* r = count->node().find<eng::UiRect>()) r->set_upper_right_offset({1.f + counts_w[i], kHeight * 0.5f});
+      x += kMark + 1.f + counts_w[i] + kGap;
       if (auto* pic = mark->find<eng::UiPicture>(); pic && pic->image != look(col).shape) {
         pic->image = look(col).shape;
         pic->set_colour(eng::blend(look(col).main, Rgba{1, 1, 1, 1}, 0.25f));
@@ -942,16 +952,17 @@ void BoardKit::make_crowd_badges() {
     for (eng::Node* p : pieces_[static_cast<int>(c)]) crowd.pieces.push_back({c, p});
   for (int i = 0; i < 8; ++i) {
     auto& badge = w_->make("crowd badge " + std::to_string(i), &canvas);
-    badge.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-20, -10}, Vec2{20, 10}).blocks_taps = false;
-    badge.add<eng::UiPicture>("", rgb(0x1d232d, 0.85f)).corner = 9;
+    const float h = CrowdBadges::kHeight * 0.5f;
+    badge.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-h * 2, -h}, Vec2{h * 2, h}).blocks_taps = false;
+    badge.add<eng::UiPicture>("", rgb(0x1d232d, 0.85f)).corner = h;
     CrowdBadges::Badge b{&badge, {}};
     for (std::size_t k = 0; k < design_.colours.size(); ++k) {
       auto& mark = w_->make("mark", &badge);
-      mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{0}, Vec2{12}).blocks_taps = false;
+      mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{0}, Vec2{CrowdBadges::kMark}).blocks_taps = false;
       mark.add<eng::UiPicture>("mark_circle", rgb(0xffffff));
       auto& count = w_->make("count", &mark);
-      count.add<eng::UiRect>(Vec2{1, 0.5f}, Vec2{1, 0.5f}, Vec2{1, -9}, Vec2{16, 9}).blocks_taps = false;
-      auto& l = count.add<eng::UiLabel>("", 14.f);
+      count.add<eng::UiRect>(Vec2{1, 0.5f}, Vec2{1, 0.5f}, Vec2{1, -h}, Vec2{10, h}).blocks_taps = false;
+      auto& l = count.add<eng::UiLabel>("", CrowdBadges::kFont);
       l.bold = true;
       l.align = eng::TextAlign::Left;
       l.set_colour(rgb(0xffffff));

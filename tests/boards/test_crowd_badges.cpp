@@ -34,9 +34,15 @@ Drawn drawn(const eng::Node& piece) {
   return {z->position(), s->size.x * std::abs(z->lossy_scale().x)};
 }
 
-// The colour counts that the badges shown now tell, each with the screen x of its middle.
-std::vector<std::pair<float, std::map<Colour, int>>> badges(eng::World& w, const std::vector<Colour>& colours) {
-  std::vector<std::pair<float, std::map<Colour, int>>> out;
+struct Shown {
+  float x;  // the screen x of its middle
+  std::map<Colour, int> told;
+  eng::Node* node;
+};
+
+// The colour counts that the badges shown now tell.
+std::vector<Shown> badges(eng::World& w, const std::vector<Colour>& colours) {
+  std::vector<Shown> out;
   for (int i = 0;; ++i) {
     eng::Node* b = w.find("crowd badge " + std::to_string(i));
     if (!b) break;
@@ -48,7 +54,7 @@ std::vector<std::pair<float, std::map<Colour, int>>> badges(eng::World& w, const
       for (Colour c : colours)
         if (image == ludo::ui::look(c).shape) told[c] = std::stoi(mark->child(0)->find<eng::UiLabel>()->text());
     }
-    out.push_back({b->position().x, told});
+    out.push_back({b->position().x, told, b});
   }
   return out;
 }
@@ -98,13 +104,37 @@ TEST(CrowdPictures, EveryPieceOnASpotIsSeenOverWholeMatches) {
             }
           }
           if (all_clear) continue;
-          const float x = w.main_camera()->to_screen(spot).x;
-          const bool told = std::any_of(shown.begin(), shown.end(), [&](const auto& b) {
-            return std::abs(b.first - x) < 2.f && b.second == there;
+          const eng::Camera& cam = *w.main_camera();
+          const float x = cam.to_screen(spot).x;
+          const auto badge = std::find_if(shown.begin(), shown.end(), [&](const Shown& b) {
+            return std::abs(b.x - x) < 2.f && b.told == there;
           });
+          const bool told = badge != shown.end();
           told_crowds += told;
           ASSERT_TRUE(told) << c.scene << " seed " << seed << " frame " << f << ": " << members.size()
                             << " pieces hide each other at " << spot.x << "," << spot.y << " with no badge telling them";
+          // The badge is compact: it reaches at most 16 pixels (at 540x960) below the spot's pieces
+          // and hides the middle of no piece elsewhere; its counts are at least 12 pixels high.
+          float width = 0;
+          for (const auto& mb : members) width = std::max(width, drawn(*mb.second).width);
+          const auto* r = badge->node->find<eng::UiRect>();
+          const float foot = cam.to_screen(spot - Vec3(0, width * 0.5f, 0)).y;
+          ASSERT_GE(r->screen_min().y, foot - 16.f * eng::ui_scale(w.screen())) << c.scene << " seed " << seed << " frame " << f
+                                                  << ": the badge reaches below the spot";
+          for (Colour col : colours)
+            for (auto& ref : m->list(col)) {
+              eng::Node* p = ref.get();
+              if (!p || !p->is_active() || p->find<ludo::PieceBase>()->amichose) continue;
+              if (ludo::same_position(p->position(), spot)) continue;
+              const Vec3 mid = cam.to_screen(drawn(*p).at);
+              ASSERT_FALSE(mid.x > r->screen_min().x && mid.x < r->screen_max().x && mid.y > r->screen_min().y &&
+                           mid.y < r->screen_max().y)
+                  << c.scene << " seed " << seed << " frame " << f << ": the badge hides " << p->name() << " " << mid.x << "," << mid.y << " crowd at " << x << "," << cam.to_screen(spot).y << " members " << members.size() << " foot " << foot;
+            }
+          for (eng::Node* mark : badge->node->children())
+            if (mark->is_active()) {
+              ASSERT_GE(mark->child(0)->find<eng::UiLabel>()->font_size * eng::ui_scale(w.screen()), 12.f);
+            }
         }
       }
     }

@@ -80,9 +80,11 @@ void add_seats_in_play(BoardBuild& b) {
   for (Colour c : s.colours) {
     const std::string l(letter(c));
     // The panel round the dice spot, with its progress and auto-roll switch (the six-colour
-    // boards hold the last two in one object along the bottom, and a row of the tally).
+    // boards hold the last two in one object along the bottom, and a row of the tally), and
+    // the panel's dark-look twin with its score strip.
     for (const std::string& name : {"panel " + l, "dice spot " + l, "panel shape " + l, l + "p", l + "bar back",
-                                    l + "img", "toggle " + l, l + " progress", "tally " + l, "seat box " + l, "yard box " + l})
+                                    l + "img", "toggle " + l, l + " progress", "tally " + l, "seat box " + l, "yard box " + l,
+                                    "panel " + l + " dark", "tally strip " + l})
       add(c, name);
     // Its scores over the others, and the others' over it.
     for (Colour v : s.colours) {

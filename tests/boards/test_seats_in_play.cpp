@@ -51,10 +51,14 @@ TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
       EXPECT_EQ(d.progress, labels ? n : 0);
       EXPECT_EQ(d.switches, n);
       EXPECT_EQ(d.spots, six ? 0 : n);
-      for (Colour c : ludo::kAllColours)
-        if (eng::Node* panel = g.world.find("panel " + std::string(ludo::letter(c)))) {
-          EXPECT_EQ(panel->is_active(), !m.absent(c)) << panel->name();
-        }
+      // The panel, and in the dark look its twin and score strip.
+      for (Colour c : ludo::kAllColours) {
+        const std::string l(ludo::letter(c));
+        for (const std::string& name : {"panel " + l, "panel " + l + " dark", "tally strip " + l})
+          if (eng::Node* panel = g.world.find(name)) {
+            EXPECT_EQ(panel->is_active(), !m.absent(c)) << panel->name();
+          }
+      }
       // Tally places: shown exactly when both colours play.
       for (Colour x : ludo::kAllColours)
         for (Colour y : ludo::kAllColours) {

@@ -12,6 +12,17 @@
 
 namespace walk {
 
+// Opens the game in `w` as a returning player would (terms accepted) and goes to
+// `scene`, whose first frames have run.
+inline void open_at(eng::World& w, ludo::GameHooks& hooks, const std::string& scene) {
+  ludo::register_scenes(w, hooks);
+  w.settings().set(ludo::key::kTerms, 1);
+  w.open_scene(ludo::opening_scene());
+  w.run_frame(1.0 / 60, 0);
+  w.request_scene(scene);
+  for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+}
+
 struct Game {
   eng::HeadlessBackend backend;
   eng::World w{backend};

@@ -12,6 +12,7 @@
 #include "eng/world.hpp"
 #include "frontend/notice.hpp"
 #include "scenes/catalogue.hpp"
+#include "screen_walk.hpp"
 
 namespace {
 
@@ -50,12 +51,7 @@ TEST(AddressNotice, EveryScreenSaysItInOneLineThatCoversNoControl) {
       backend.screen = size;
       eng::World w{backend};
       ludo::GameHooks hooks;
-      ludo::register_scenes(w, hooks);
-      w.settings().set(ludo::key::kTerms, 1);
-      w.open_scene(ludo::opening_scene());
-      w.run_frame(1.0 / 60, 0);
-      w.request_scene(scene);
-      for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+      walk::open_at(w, hooks, scene);
       ASSERT_EQ(w.scene_name(), scene);
       for (eng::Node* web : all_nodes(w)) {
         if (!web->find<eng::UiButton>() || !web->name().ends_with(" web")) continue;

@@ -291,12 +291,7 @@ TEST(TruthfulScreens, PagesKeepAReadableColumn) {
     backend.screen = size;
     eng::World w{backend};
     ludo::GameHooks hooks;
-    ludo::register_scenes(w, hooks);
-    w.settings().set(ludo::key::kTerms, 1);
-    w.open_scene(ludo::opening_scene());
-    w.run_frame(1.0 / 60, 0);
-    w.request_scene(ludo::scene::kSix);
-    for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+    walk::open_at(w, hooks, ludo::scene::kSix);
     for (const char* page : {"terms page", "help text"}) {
       w.find(page)->set_active(true);
       w.run_frame(1.0 / 60, -1);

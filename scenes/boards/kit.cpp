@@ -536,8 +536,6 @@ DiceController& add_dice_class(eng::Node& n, BoardSet s) {
   return n.add<sbd2>();
 }
 
-bool wide_screen(Vec2 screen) { return screen.y > 0 && screen.x >= 1.5f * screen.y; }
-
 eng::Vec2 grid_point(float i, float j, int n, float cell) {
   float mid = float(n - 1) * 0.5f;
   return {(i - mid) * cell, (j - mid) * cell};
@@ -568,7 +566,7 @@ void BoardKit::make_camera() {
   b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
-  if (wide_screen(s)) b_.ui_reference = kWideReference;
+  if (ui::wide_screen(s)) b_.ui_reference = ui::kWideReference;
   canvas.add<eng::Canvas>().reference = b_.ui_reference;
   w_->place_canvas(canvas);
   b_.canvas = &canvas;
@@ -890,7 +888,7 @@ void BoardKit::make_panels() {
   // The look switches at the right of the top row, under the advert strip.
   look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - 82});
   if (!design_.player_panels) return;
-  const bool wide = b_.ui_reference.x == kWideReference.x && b_.ui_reference.y == kWideReference.y;
+  const bool wide = b_.ui_reference.x == ui::kWideReference.x && b_.ui_reference.y == ui::kWideReference.y;
   const float ppu = canvas.x / b_.board_width;
   // The outer end of each panel holds a column beside the dice spot: the colour's mark over its
   // auto-roll switch, the switch with room round it.

@@ -32,7 +32,7 @@ struct BoardBuild {
   eng::Node* camera = nullptr;    // the main camera object
   eng::Node* canvas = nullptr;    // the screen-space canvas of the board's interface
   // The screen the interface is laid out for: on a wide screen the match's parts stand
-  // beside the board (kWideReference), elsewhere above and below it.
+  // beside the board (ui::kWideReference), elsewhere above and below it.
   eng::Vec2 ui_reference = eng::kUiReference;
   eng::Node* board = nullptr;     // the board picture
   eng::Node* view = nullptr;      // the sprite the camera fit reads, as wide as the view
@@ -44,9 +44,6 @@ struct BoardBuild {
   std::vector<eng::Node*> squares;  // every distinct square object once
   std::array<std::vector<eng::Node*>, 6> pieces;  // by colour, pieces 1 to 4
 };
-
-inline constexpr eng::Vec2 kWideReference{960.f, 540.f};
-bool wide_screen(eng::Vec2 screen);  // wide enough for the interface beside the board
 
 void add_board_panels(BoardBuild& b);      // quit dialog and loading panel
 void add_board_extras(BoardBuild& b);      // turn indicator, arrows, camera fit, themes, effects

@@ -26,6 +26,8 @@ Rect fill(float inset) { return {{0, 0}, {1, 1}, {inset, inset}, {-inset, -inset
 
 Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}, {-side, -y}}; }
 
+bool wide_screen(eng::Vec2 screen) { return screen.y > 0 && screen.x >= 1.5f * screen.y; }
+
 float banner_height(eng::Vec2 screen, eng::Vec2 reference) {
   eng::Rect2 b = eng::banner_rect(screen);
   return (b.max.y - b.min.y) / eng::ui_scale(screen, reference);

@@ -30,6 +30,10 @@ Rect from_top(float from_top, eng::Vec2 size, float dx = 0);
 Rect fill(float inset = 0);
 // A band across the parent's width, less `side` pixels on each side.
 Rect band(float from_top, float height, float side = 0);
+// The screen a wide arrangement is laid out for, and whether a screen is wide enough for
+// one (parts side by side instead of one column).
+inline constexpr eng::Vec2 kWideReference{960.f, 540.f};
+bool wide_screen(eng::Vec2 screen);
 // The height of the advert strip along the top of the screen, in interface units; keep it clear.
 float banner_height(eng::Vec2 screen, eng::Vec2 reference = eng::kUiReference);
 // The same in the units of the canvas that `n` lies on.

@@ -13,6 +13,7 @@
 #include "eng/ui.hpp"
 #include "eng/view.hpp"
 #include "frontend/effects.hpp"
+#include "scenes/kit/arrangement.hpp"
 #include "scenes/kit/ui.hpp"
 #include "scenes/screens/screens.hpp"
 
@@ -24,12 +25,19 @@ using eng::Vec2;
 using eng::Vec3;
 namespace synth = eng::synth;
 
-// The world rectangle of a screen's camera that the interface's 540-unit column spans.
+// The world rectangle of a screen's camera that the interface's 540-unit column spans, or on
+// a wide screen the whole screen.
 struct View {
   Vec3 centre{0.f};
   float half_w = 2.8f, half_h = 5.f;
+  bool wide = false;  // the screen's interface laid out for a wide screen
   Vec3 at(float fx, float fy, float z = 1.f) const {  // fx, fy in [-1, 1]
     return {centre.x + fx * half_w, centre.y + fy * half_h, z};
+  }
+  // Where a point of the interface lies, `from_centre` interface units from the screen's middle.
+  Vec3 ui(const ui::Arrangement& a, Vec2 from_centre, float z = 1.f) const {
+    const float ppu = a.units.y / (2.f * half_h);
+    return {centre.x + from_centre.x / ppu, centre.y + from_centre.y / ppu, z};
   }
 };
 
@@ -39,8 +47,10 @@ View view_of(const ScreenBuild& s) {
   v.centre = s.camera->position();
   if (auto* cam = s.camera->find<eng::Camera>()) v.half_h = cam->half_height;
   eng::Vec2 scr = s.world->screen();
+  const eng::Canvas* canvas = s.canvas ? s.canvas->find<eng::Canvas>() : nullptr;
+  v.wide = canvas && canvas->reference.x > canvas->reference.y;
   const float tall = eng::kUiReference.x / eng::kUiReference.y;
-  v.half_w = v.half_h * (scr.y > 0 && scr.x / scr.y < tall ? scr.x / scr.y : tall);
+  v.half_w = v.half_h * (scr.y > 0 && (v.wide || scr.x / scr.y < tall) ? scr.x / scr.y : tall);
   return v;
 }
 
@@ -87,13 +97,19 @@ void splash_effects(ScreenBuild& s, const View& v) {
 void menu_effects(ScreenBuild& s, const View& v) {
   eng::World& w = *s.world;
   auto& deco = w.make("menu effects");
-  auto& dice = sprite(w, "rocking dice", &deco, "dice_6", 0.8f, v.at(-0.74f, 0.75f));
+  // On a wide screen the dice and the star flank the title, and the coin ends the bottom row.
+  const ui::Arrangement a = ui::arrangement(w);
+  const float title_y = a.units.y * 0.5f - a.top - 42;
+  const Vec3 dice_at = v.wide ? v.ui(a, {-250, title_y}) : v.at(-0.74f, 0.75f);
+  const Vec3 star_at = v.wide ? v.ui(a, {250, title_y}) : v.at(0.76f, 0.75f);
+  const Vec3 coin_at = v.wide ? v.ui(a, {400, 40 - a.units.y * 0.5f}) : v.at(0.78f, -0.88f);
+  auto& dice = sprite(w, "rocking dice", &deco, "dice_6", 0.8f, dice_at);
   dice.add<rota>();
-  auto& star = sprite(w, "pulsing star", &deco, "twinkle", 0.7f, v.at(0.76f, 0.75f), {1.f, 0.85f, 0.3f, 1});
+  auto& star = sprite(w, "pulsing star", &deco, "twinkle", 0.7f, star_at, {1.f, 0.85f, 0.3f, 1});
   auto& pulse = star.add<sca>();
   pulse.ini = Vec3(0.8f);
   pulse.last = Vec3(1.2f);
-  auto& coin = sprite(w, "turning coin", &deco, "coin", 0.55f, v.at(0.78f, -0.88f));
+  auto& coin = sprite(w, "turning coin", &deco, "coin", 0.55f, coin_at);
   coin.add<testco>().go = true;
   if (!s.canvas) return;
   auto& b = ui::button(*s.canvas, "effects button", "Effects", ui::at({0.f, 0.f}, {72, 40}, {116, 44}),
@@ -128,8 +144,12 @@ void winner_effects(ScreenBuild& s, const View& v) {
   for (auto& p : spots) sprite(w, "sparkle " + std::to_string(i++), nullptr, "twinkle", 0.45f, v.at(p[0], p[1])).add<fusfus1>();
   // The reward: the lock shows for a moment and hides itself; then the gift grows, spins and vanishes.
   // The gift's picture is small: the vanish grows it to five times its size first.
-  auto& gift = sprite(w, "reward gift", nullptr, "gift", 0.16f, v.at(0.74f, 0.5f));
-  auto& lock = sprite(w, "reward lock", nullptr, "lock", 0.5f, v.at(0.74f, 0.5f, 0.5f), {1, 1, 1, 1}, 31);
+  // On a wide screen, whose right column holds the captures, the gift stands beside the title.
+  const ui::Arrangement a = ui::arrangement(w);
+  const Vec2 gift_at = v.wide ? Vec2(260, a.units.y * 0.5f - a.top - 44) : Vec2(0);
+  auto& gift = sprite(w, "reward gift", nullptr, "gift", 0.16f, v.wide ? v.ui(a, gift_at) : v.at(0.74f, 0.5f));
+  auto& lock = sprite(w, "reward lock", nullptr, "lock", 0.5f, v.wide ? v.ui(a, gift_at, 0.5f) : v.at(0.74f, 0.5f, 0.5f),
+                      {1, 1, 1, 1}, 31);
   lock.add<disablme>();
   gift.add<lockGayb>().lck = &lock;
   // A coin that flies onto the cup and rides on it.

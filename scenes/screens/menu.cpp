@@ -11,6 +11,7 @@
 #include "frontend/menu_inert.hpp"
 #include "frontend/selectlvl.hpp"
 #include "scenes/boards/match_shape.hpp"
+#include "scenes/kit/arrangement.hpp"
 #include "scenes/kit/pages.hpp"
 #include "scenes/kit/ui.hpp"
 #include "scenes/screens/frame.hpp"
@@ -37,7 +38,11 @@ constexpr std::array<BoardEntry, 7> kBoards{{
     {scene::kBoardSnake, "Snake", "6 colours, one track"},
 }};
 
-constexpr float kCountWidth = 88, kCountGap = 10;
+// A count button's width and the gap between two; on a wide screen a row of five fits a column.
+struct CountSize {
+  float width, gap;
+};
+CountSize count_size(const ui::Arrangement& a) { return a.wide ? CountSize{84, 8} : CountSize{88, 10}; }
 
 // A count button the menu offers on a board: its code and what the match is.
 struct CountOffer {
@@ -79,6 +84,8 @@ class MenuLook : public eng::Script {
   std::map<std::string, CountButton> counts;
   eng::Ref<eng::UiLabel> chosen;
   eng::Ref<eng::Node> frame;  // the gold frame behind the chosen board
+  float counts_x = 0;         // the middle of the count rows, from the screen's middle
+  CountSize count{88, 10};
 
   void started() override { refresh(true); }
   void each_frame() override {
@@ -121,9 +128,9 @@ class MenuLook : public eng::Script {
         b->set_active(true);
         if (c->second.number) c->second.number->set_text(std::to_string(row[k].colours));
         if (c->second.caption) c->second.caption->set_text(row[k].all_home ? "all home" : "colours");
-        float x = (static_cast<float>(k) - (n - 1) * 0.5f) * (kCountWidth + kCountGap);
+        float x = counts_x + (static_cast<float>(k) - (n - 1) * 0.5f) * (count.width + count.gap);
         if (auto* r = b->find<eng::UiRect>()) {
-          eng::Vec2 h{kCountWidth * 0.5f, 34};
+          eng::Vec2 h{count.width * 0.5f, 34};
           eng::Vec2 mid{x, (r->lower_left_offset().y + r->upper_right_offset().y) * 0.5f};
           r->set_lower_left_offset(mid - h);
           r->set_upper_right_offset(mid + h);
@@ -142,16 +149,38 @@ std::string board_title(const std::string& scene) {
   return {};
 }
 
+namespace {
+
+// Where the menu's parts stand: one column on a portrait screen; on a wide one the boards
+// on the left, the counts on the right, and the way to the other screens and quit along the bottom.
+struct MenuPlaces {
+  float title_y, title_h, title_font;
+  float boards_y, board_y, board_step, board_w, board_dx;
+  float chosen_y;
+  float counts_y, counts_step;
+  int boards_col, counts_col;
+};
+
+MenuPlaces menu_places(const ui::Arrangement& a) {
+  if (!a.wide) return {52, 80, 64, 118, 175, 80, 232, 122, 494, 540, 112, 0, 0};
+  return {42, 72, 58, 110, 166, 76, 216, 114, 110, 168, 120, 0, 1};
+}
+
+}  // namespace
+
 void build_menu(eng::World& w) {
-  auto& cam = ui::camera(w);
-  auto& canvas = ui::canvas(w);
-  auto& overlay = ui::canvas(w, "menu overlay", ui::kOverlayOrder);
+  const ui::Arrangement a = ui::arrangement(w);
+  const MenuPlaces at = menu_places(a);
+  auto& cam = ui::camera(w, a);
+  auto& canvas = ui::canvas(w, a);
+  auto& overlay = ui::canvas(w, a, "menu overlay", ui::kOverlayOrder);
 
   auto& menu = w.make("menu");
   auto& sl = menu.add<selectlvl>();
   menu.add<panlManager>();
   menu.add<scaleManager>();
   auto& look = menu.add<MenuLook>();
+  look.count = count_size(a);
   eng::Ref<selectlvl> ref(sl);
   auto on_code = [ref](std::string code) {
     return [ref, code] {
@@ -159,21 +188,23 @@ void build_menu(eng::World& w) {
     };
   };
 
-  float top = ui::banner_height(w.screen());
-  ui::label(canvas, "menu title", "LUDO", ui::from_top(top + 52, {400, 80}), 64, ui::tone::kAccent, true);
+  float top = a.top;
+  ui::label(canvas, "menu title", "LUDO", ui::from_top(top + at.title_y, {400, at.title_h}), at.title_font,
+            ui::tone::kAccent, true);
 
   // Boards: two columns, the last one centred.
-  ui::label(canvas, "boards heading", "Choose a board", ui::from_top(top + 118, {480, 34}), 24, ui::tone::kMuted,
-            true);
+  ui::label(canvas, "boards heading", "Choose a board", a.in_column(at.boards_col, top + at.boards_y, a.wide ? eng::Vec2{456, 30} : eng::Vec2{480, 34}), 24,
+            ui::tone::kMuted, true);
   look.frame = &ui::panel(canvas, "board frame", ui::fill(), ui::tone::kAccent, 20);
   look.frame->find<eng::UiRect>()->blocks_taps = false;  // a highlight behind the chosen board
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const BoardEntry& e = kBoards[i];
     int row = static_cast<int>(i) / 2, col = static_cast<int>(i) % 2;
-    float dx = i + 1 == kBoards.size() ? 0.f : (col == 0 ? -122.f : 122.f);
+    float dx = i + 1 == kBoards.size() ? 0.f : (col == 0 ? -at.board_dx : at.board_dx);
     const bool six = six_colour_scene(e.code);
     eng::Rgba face = six ? eng::Rgba{0.36f, 0.3f, 0.55f, 1} : eng::Rgba{0.22f, 0.32f, 0.52f, 1};
-    auto& b = ui::button(canvas, e.code, "", ui::from_top(top + 175 + row * 80.f, {232, 70}, dx),
+    auto& b = ui::button(canvas, e.code, "",
+                         a.in_column(at.boards_col, top + at.board_y + row * at.board_step, {at.board_w, 70}, dx),
                          ui::style(face, ui::tone::kText));
     b.clicked.add(on_code(e.code));
     ui::label(b.node(), std::string("board ") + e.code + " title", e.title, ui::band(8, 32, 10), 25,
@@ -182,19 +213,20 @@ void build_menu(eng::World& w) {
               ui::tone::kMuted);
     look.boards.emplace_back(e.code, b.node().find<ui::ButtonLook>());
   }
-  look.chosen = &ui::label(canvas, "chosen board", "", ui::from_top(top + 494, {500, 30}), 20, ui::tone::kAccent);
+  look.chosen = &ui::label(canvas, "chosen board", "", a.in_column(at.counts_col, top + at.chosen_y, {a.wide ? 456.f : 500.f, 30}),
+                           20, ui::tone::kAccent);
 
   // Player counts, then both modes: every count code has a button; the chosen board shows its own.
   const char* codes[2][7] = {{"2", "3", "4", "5", "6", "g5", "g6"}, {"22", "33", "44", "55", "66", "g55", "g66"}};
   const char* heads[2] = {"Against the computer (you are blue)", "Pass and play"};
   const eng::Rgba faces[2] = {ui::tone::kAccent, ui::tone::kGo};
   for (int m = 0; m < 2; ++m) {
-    float y = top + 540 + m * 112.f;  // the pass row ends clear of the row of screens below
-    ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m], ui::from_top(y, {500, 30}),
-              21, ui::tone::kText, true);
+    float y = top + at.counts_y + m * at.counts_step;  // the pass row ends clear of the row of screens below
+    ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m],
+              a.in_column(at.counts_col, y, {a.wide ? 456.f : 500.f, 30}), 21, ui::tone::kText, true);
     for (int i = 0; i < 7; ++i) {
       const std::string code = codes[m][i];
-      auto& b = ui::button(canvas, code, "", ui::from_top(y + 56, {kCountWidth, 68}),
+      auto& b = ui::button(canvas, code, "", a.in_column(at.counts_col, y + 56, {look.count.width, 68}),
                            ui::style(faces[m], ui::tone::kDarkText, 32));
       b.clicked.add(on_code(code));
       auto& number = ui::label(b.node(), code + " number", "", ui::band(2, 38, 4), 32, ui::tone::kDarkText, true);
@@ -203,9 +235,9 @@ void build_menu(eng::World& w) {
     }
   }
   for (const BoardEntry& e : kBoards) look.offers[e.code] = {count_offers(e.code, true), count_offers(e.code, false)};
+  look.counts_x = a.column_x(at.counts_col);
 
-  auto& quit = ui::button(canvas, "quit", "Quit", ui::at({0.5f, 0.f}, {0, 52}, {180, 58}),
-                          ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
+  auto& quit = ui::button(canvas, "quit", "Quit", menu_bottom(a).quit, ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   quit.clicked.add([ref] {
     if (selectlvl* s = ref.get()) s->Showrusurepanl();
   });
@@ -226,7 +258,7 @@ void build_menu(eng::World& w) {
     if (selectlvl* s = ref.get()) s->quitra();
   });
 
-  auto& loading = ui::loading_panel(ui::canvas(w, "menu loading", ui::kLoadingOrder));
+  auto& loading = ui::loading_panel(ui::canvas(w, a, "menu loading", ui::kLoadingOrder));
 
   sl.loadingPanl = &loading;
   sl.rusurpanl = &rus;

@@ -2,6 +2,7 @@
 // The front-end screens, each built into an empty scene, and the parts that dress them.
 #include "eng/node.hpp"
 #include "eng/world.hpp"
+#include "scenes/kit/arrangement.hpp"
 #include "scenes/kit/screen_build.hpp"
 
 namespace ludo::screens {
@@ -23,6 +24,13 @@ namespace ludo {
 // Terms, instructions and settings panels, click sounds and the buttons of the
 // other front-end scenes, added to the menu; `menu` carries the menu script.
 void add_menu_extras(ScreenBuild& s, eng::Node& menu);
+// Where the menu's row of the other screens and its quit button stand: above each other
+// under the counts on a portrait screen, side by side along the bottom on a wide one.
+struct MenuBottom {
+  ui::Rect more_row, quit;
+  float more_width;  // a button of the row
+};
+MenuBottom menu_bottom(const ui::Arrangement& a);
 // Blinking, turning and sparkling effects of the splash, the menu and the winner screen.
 void add_screen_effects(ScreenBuild& s);
 

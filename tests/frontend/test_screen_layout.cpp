@@ -106,6 +106,13 @@ std::vector<std::vector<Element>> layers(eng::World& w) {
   return out;
 }
 
+// Screen pixels per interface unit of the canvas that `n` lies on.
+float scale_of(const eng::Node& n) {
+  for (const eng::Node* p = &n; p; p = p->parent())
+    if (auto* c = p->find<eng::Canvas>()) return eng::ui_scale(n.world().screen(), c->reference);
+  return eng::ui_scale(n.world().screen());
+}
+
 // The least room between two controls, in interface units.
 constexpr float kControlGap = 6;
 
@@ -214,7 +221,7 @@ TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
         }
         // Two controls leave a finger's margin between them.
         if (control(*e.node) && control(*f.node) && !holds(e.node, f.node) && !holds(f.node, e.node)) {
-          EXPECT_GE(gap(e.lo, e.hi, f.lo, f.hi), kControlGap * eng::ui_scale(scr) - 0.5f) << e << " is close to " << f;
+          EXPECT_GE(gap(e.lo, e.hi, f.lo, f.hi), kControlGap * scale_of(*e.node) - 0.5f) << e << " is close to " << f;
         }
       }
     }
@@ -273,12 +280,12 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
   Opened o(c);
   eng::World& w = *o.world;
   ASSERT_EQ(w.scene_name(), c.scene);
-  const float scale = eng::ui_scale(w.screen());
   const std::vector<Element> panels = player_panels(w);
   for (const auto& layer : layers(w)) {
     for (const Element& e : layer) {
       auto* l = e.node->find<eng::UiLabel>();
       if (!l || !l->enabled() || l->text().empty() || l->colour().a <= 0.f) continue;
+      const float scale = scale_of(*e.node);
       const TextBox t = text_box(*l, *e.node->find<eng::UiRect>(), scale);
       const float px = std::round(l->font_size * scale);
       const float edge = std::max(2.f, 0.15f * px);  // room between a text and its plate's edge
@@ -312,7 +319,7 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
         if (f.node == e.node || (plate && f.node == plate->node) || holds(f.node, e.node) || holds(e.node, f.node))
           continue;
         if (auto* fl = f.node->find<eng::UiLabel>(); fl && fl->enabled() && !fl->text().empty() && fl->colour().a > 0.f) {
-          const TextBox u = text_box(*fl, *f.node->find<eng::UiRect>(), scale);
+          const TextBox u = text_box(*fl, *f.node->find<eng::UiRect>(), scale_of(*f.node));
           if (e.node < f.node) {  // each pair once
             EXPECT_GE(gap(t.lo, t.hi, u.lo, u.hi), 1.f)
                 << "\"" << l->text() << "\" " << t << " runs into \"" << fl->text() << "\" " << u;
@@ -335,6 +342,13 @@ std::vector<Case> cases() {
                         "submenu3", "fekon", "on", "fekludo", "6", "s"})
     for (Vec2 z : sizes) out.push_back({s, z});
   for (Vec2 z : sizes) out.push_back({"menu", z, false});  // the terms dialog over the menu
+  // The menu and the winner screen laid out for the width, and what opens over the menu.
+  for (const char* s : {"menu", "ludowin"}) out.push_back({s, {1280, 720}});
+  out.push_back({"menu", {1280, 720}, false});
+  for (const char* press : {"quit", "how to play", "ludogol"})
+    for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}}) out.push_back({"menu", z, true, press});
+  for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}})
+    out.push_back({"ludowin", z, true, "", false, "ludogol", 6});  // six colours after a match
   for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
   for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
   for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});    // six seats in the key
@@ -384,6 +398,15 @@ std::vector<Case> wide_cases() {
                           "submenu3", "fekon", "on", "fekludo", "6", "s"};
   const char* at_540[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "on"};
   std::vector<Case> out;
+  // The menu and the winner screen laid out for the width, with what opens over the menu.
+  out.push_back({"ludowin", {960, 540}});
+  for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) {
+    out.push_back({"menu", z});
+    out.push_back({"menu", z, false});                  // the terms dialog
+    out.push_back({"menu", z, false, "terms link"});    // the terms page over it
+    for (const char* press : {"quit", "how to play", "ludogol"}) out.push_back({"menu", z, true, press});
+    out.push_back({"ludowin", z, true, "", false, "ludogol", 6});
+  }
   for (const char* s : at_540) out.push_back({s, {960, 540}});
   for (const char* s : at_720) out.push_back({s, {1280, 720}});
   for (const char* s : all) out.push_back({s, {1920, 1080}});

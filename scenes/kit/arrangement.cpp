@@ -1,0 +1,29 @@
+#include "scenes/kit/arrangement.hpp"
+
+#include "eng/ui.hpp"
+#include "eng/view.hpp"
+
+namespace ludo::ui {
+
+Arrangement arrangement(eng::Vec2 screen) {
+  Arrangement a;
+  a.wide = wide_screen(screen);
+  if (a.wide) a.reference = kWideReference;
+  a.units = eng::ui_size(screen, a.reference);
+  a.top = banner_height(screen, a.reference);
+  return a;
+}
+
+eng::Node& canvas(eng::World& w, const Arrangement& a, const std::string& name, int order) {
+  auto& n = canvas(w, name, order);
+  n.find<eng::Canvas>()->reference = a.reference;
+  return n;
+}
+
+eng::Node& camera(eng::World& w, const Arrangement& a, eng::Rgba background, float half_height) {
+  auto& cam = camera(w, background, half_height);
+  cam.find<eng::Camera>()->half_height = a.camera_half_height(half_height);
+  return cam;
+}
+
+}  // namespace ludo::ui

@@ -215,7 +215,7 @@ eng::Node& page_panel(eng::Node& parent, const std::string& name, const std::str
     web.clicked.add([open, address] {
       if (open) open(address);
     });
-    notice(card, ui::at({0.5f, 0.f}, {0, 200}, {card_size.x - 16, 52}), 16);
+    notice(card, ui::at({0.5f, 0.f}, {0, 200}, {card_size.x - 16, 52}), std::max(16.f, 12.f / eng::ui_scale(screen)));
   }
   auto& close = ui::button(card, name + " close", "Close", ui::at({0.5f, 0.f}, {0, 58}, {420, 60}));
   eng::Ref<eng::Node> r(root);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/types.hpp"
+#include "eng/draw_list.hpp"
 #include "eng/ui.hpp"
 #include "eng/world.hpp"
 #include "frontend/notice.hpp"
@@ -70,6 +72,13 @@ TEST(AddressNotice, EveryScreenSaysItInOneLineThatCoversNoControl) {
         ASSERT_NE(line, nullptr) << web->name() << " has no line to say it";
         ASSERT_TRUE(line->node().is_active()) << web->name();
         EXPECT_EQ(line->line().rfind("No program could open https://example.org/", 0), 0u) << "\"" << line->line() << "\" from " << web->name();
+        // Read at 12 pixels or more (the screen's short side is 540 or more).
+        const eng::UiLabel* shown = line->node().find<eng::UiLabel>();
+        ASSERT_NE(shown, nullptr);
+        for (const auto& u : w.build_draw_list().ui)
+          if (u.kind == eng::DrawList::Ui::Label && u.text == shown->text()) {
+            EXPECT_GE(std::round(u.font_size), 12.f) << web->name() << "'s line at " << u.font_size << " px";
+          }
         // The controls that show: those of the page over the screen.
         const eng::UiRect& box = *line->node().find<eng::UiRect>();
         eng::Node* page = web;

@@ -2,6 +2,7 @@
 // How a screen stands on the screen's shape. On a portrait or square-ish screen its
 // interface is one column laid out for 540 x 960; on a wide one (wide_screen) it is laid
 // out for 960 x 540, with the title on top and the parts in two columns side by side.
+#include <algorithm>
 #include <string>
 
 #include "eng/math.hpp"
@@ -28,6 +29,9 @@ struct Arrangement {
   Rect in_column_bottom(int c, float from_bottom, eng::Vec2 size, float dx = 0) const {
     return ui::at({0.5f, 0.f}, {column_x(c) + dx, from_bottom}, size);
   }
+  // How far a wide arrangement's columns move down to stand in the middle of a screen taller
+  // than the layout's (3:2, say); 0 on a portrait screen, whose column keeps to the top.
+  float middle_shift() const { return wide ? std::max(0.f, units.y - reference.y) * 0.5f : 0.f; }
   // Interface units per world unit of a camera made for this arrangement (`camera`).
   float units_per_world(float half_height = 5.f) const { return units.y / (2.f * camera_half_height(half_height)); }
   float camera_half_height(float half_height = 5.f) const { return half_height * units.y / eng::kUiReference.y; }

@@ -163,7 +163,8 @@ struct MenuPlaces {
 
 MenuPlaces menu_places(const ui::Arrangement& a) {
   if (!a.wide) return {52, 80, 64, 118, 175, 80, 232, 122, 494, 540, 112, 0, 0};
-  return {42, 72, 58, 110, 166, 76, 216, 114, 110, 168, 120, 0, 1};
+  const float d = a.middle_shift();
+  return {42, 72, 58, 110 + d, 166 + d, 76, 216, 114, 110 + d, 168 + d, 120, 0, 1};
 }
 
 }  // namespace

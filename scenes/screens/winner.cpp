@@ -31,7 +31,8 @@ struct WinnerPlaces {
 
 WinnerPlaces winner_places(const ui::Arrangement& a) {
   if (!a.wide) return {0, 0, 170, 0, 508, 98, 88, 448, 64, 38, 122, 66, {226, 72}};
-  return {0, 1, 174, 4, ui::Arrangement::kColumnWidth, 88, 80, 100, 60, 36, 112, 54, {212, 64}};
+  const float d = a.middle_shift();
+  return {0, 1, 174 + d, 4 + d, ui::Arrangement::kColumnWidth, 88, 80, 100, 60, 36, 112, 54, {212, 64}};
 }
 
 // Names the first finisher and colours the finishing-order chips.

@@ -44,7 +44,9 @@ Frame frame(eng::World& w, const std::string& title, const std::string& subtitle
   f.top = ui::banner_height(w.screen(), ref);
   auto& holder = w.make("screen");
   f.nav = &holder.add<ScreenNav>();
-  f.nav->loading = &ui::loading_panel(ui::canvas(w, "loading canvas", ui::kLoadingOrder));
+  auto& loading = ui::canvas(w, "loading canvas", ui::kLoadingOrder);
+  loading.find<eng::Canvas>()->reference = ref;
+  f.nav->loading = &ui::loading_panel(loading);
   ui::label(*f.canvas, "screen title", title,
             f.wide ? ui::from_top(f.top + 34, {480, 54}) : ui::from_top(f.top + 56, {480, 64}), 44, ui::tone::kAccent,
             true);

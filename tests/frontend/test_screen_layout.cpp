@@ -353,7 +353,11 @@ std::vector<Case> screen_extras(Vec2 z) {
       Case{.scene = "on", .screen = z, .press = "roll", .presses = 40},  // the match played out: the result card
       Case{.scene = "submenu3", .screen = z, .press = "check again", .offline = true},  // the connection check
       Case{.scene = "fekludo", .screen = z, .via = "ludogol", .players = 6},            // six seats
-      Case{.scene = "fekludo", .screen = z, .via = "ludo"},                             // a match to play again
+      Case{.scene = "fekludo", .screen = z, .via = "ludo"},                   // a match to play again
+      
+      Case{.scene = "6", .screen = z, .press = "help page"},                   // the pages over the screen
+      Case{.scene = "6", .screen = z, .press = "read terms"},
+
   };
 }
 
@@ -428,6 +432,7 @@ std::vector<Case> wide_cases() {
     out.push_back({"6", z, true, "reset"});
     out.push_back({"s", z, true, "", false, "", 6});
     out.push_back({"6", z, true, "", false, "ludo"});
+    out.push_back({"6", z, true, "last quick win"});  // the loading panel on the way out
     for (const Case& c : screen_extras(z)) out.push_back(c);
   }
 

@@ -34,6 +34,7 @@ Painter::Impl::Impl(SDL_Renderer* renderer, std::string dir, FontFiles fonts)
 
 Painter::Impl::~Impl() {
   free_tex(kept);
+  free_tex(turn_scratch);
   for (auto& [k, t] : stretched) free_tex(t);
   for (auto& [n, p] : pictures) drop(p);
   drop(fallback);
@@ -75,5 +76,6 @@ Painter::Painter(SDL_Renderer* renderer, std::string assets_dir, FontFiles fonts
     : impl_(std::make_unique<Impl>(renderer, std::move(assets_dir), std::move(fonts))) {}
 Painter::~Painter() = default;
 void Painter::paint(const DrawList& list, const Letterbox& box) { impl_->paint(list, box); }
+void Painter::blend_turned_in_two_steps(bool on) { impl_->two_step = on; }
 
 }  // namespace eng

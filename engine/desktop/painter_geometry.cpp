@@ -1,12 +1,19 @@
 #include "painter_impl.hpp"
 
 #include "eng/view.hpp"
+#include "tint_blend.hpp"
 
 namespace eng {
 
 Vec2 Painter::Impl::world_px(Vec3 p) const { return box.to_drawable(to_screen(*list, p)); }
 
 void Painter::Impl::touch(float x0, float y0, float x1, float y1) {
+  if (limited) {  // into the box: the corners' box, cut to the limit
+    const float lx = static_cast<float>(limit.x), ly = static_cast<float>(limit.y);
+    const float hx = lx + static_cast<float>(limit.w), hy = ly + static_cast<float>(limit.h);
+    x0 = std::clamp(x0, lx, hx), x1 = std::clamp(x1, lx, hx);
+    y0 = std::clamp(y0, ly, hy), y1 = std::clamp(y1, ly, hy);
+  }
   touched[0] = std::min(touched[0], x0);
   touched[1] = std::min(touched[1], y0);
   touched[2] = std::max(touched[2], x1);
@@ -51,13 +58,42 @@ bool Painter::Impl::off_view(const Vec2* p, int n) const {
 // The software renderer overflows on a large turned triangle of a large texture (its
 // side squared times the texture's side past about 2^29 crashes it), so such a quad is
 // drawn as four smaller ones, with a margin of two.
-void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col) {
+void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, float reach) {
+  int tw = 0, th = 0;
+  if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) tw = th = 0;
+  if (reach >= 0 && !limited && tw > 0 && th > 0 && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1)) {
+    // Every texel it shows lies within `reach` of its middle; two texels and two pixels of
+    // margin for the renderer's rounding and stretching.
+    const float px = std::max(glm::length(c[1] - c[0]) / static_cast<float>(tw),
+                              glm::length(c[3] - c[0]) / static_cast<float>(th));
+    const float rad = (reach + 2.f) * px + 2.f;
+    const Vec2 mid = (c[0] + c[2]) * 0.5f;
+    if (!(std::isfinite(rad) && std::abs(mid.x) < 1e7f && std::abs(mid.y) < 1e7f && rad < 1e7f))
+      return quad(t, c, uv0, uv1, col);
+    SDL_Rect box{static_cast<int>(std::floor(mid.x - rad)), static_cast<int>(std::floor(mid.y - rad)), 0, 0};
+    box.w = static_cast<int>(std::ceil(mid.x + rad)) - box.x;
+    box.h = static_cast<int>(std::ceil(mid.y + rad)) - box.y;
+    // Drawn within that box, so that it touches no more than it is measured to.
+    SDL_Rect was{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    SDL_RenderGetClipRect(r, &was);
+    SDL_Rect now = box;
+    if (!measuring) {
+      if (clipped && !SDL_IntersectRect(&box, &was, &now)) return;
+      SDL_RenderSetClipRect(r, &now);
+    }
+    limit = box;
+    limited = true;
+    quad(t, c, uv0, uv1, col);
+    limited = false;
+    if (!measuring) SDL_RenderSetClipRect(r, clipped ? &was : nullptr);
+    return;
+  }
   // Upright on the software renderer: an unstretched copy.
   if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && c[0].y == c[1].y && c[2].y == c[3].y &&
       c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x && c[0].y < c[3].y && upright(t, c[0], c[2], col))
     return;
-  int tw = 0, th = 0;
-  if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+  if (tw > 0 && th > 0) {
     Vec2 d0 = c[2] - c[0], d1 = c[3] - c[1];
     float diag2 = std::max(glm::dot(d0, d0), glm::dot(d1, d1));
     if (diag2 * static_cast<float>(std::max(tw, th)) > 268435456.f && diag2 > 64.f) {
@@ -76,7 +112,91 @@ void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SD
   Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
   for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  if (!measuring && turned(t, v)) {
+    for (const SDL_Vertex& p : v) touch(p.position.x, p.position.y, p.position.x, p.position.y);
+    return;
+  }
   geometry(t, v, 4, idx, 6);
+}
+
+// The quad v (corners in order, one tint) drawn into the kept frame in two steps: false
+// when it is left to the renderer.
+bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
+  constexpr int kLeast = 64 * 64;  // fewer pixels: the detour costs more than it saves
+  if (!two_step || !software || !t || !kept.t || SDL_GetRenderTarget(r) != kept.t) return false;
+  SDL_BlendMode mode;
+  Uint8 mr = 0, mg = 0, mb = 0, ma = 0;
+  if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  if (SDL_GetTextureColorMod(t, &mr, &mg, &mb) != 0 || SDL_GetTextureAlphaMod(t, &ma) != 0 ||
+      (mr & mg & mb & ma) != 255)
+    return false;
+  const SDL_Color col = v[0].color;
+  float lo_x = v[0].position.x, lo_y = v[0].position.y, hi_x = lo_x, hi_y = lo_y;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Color c = v[i].color;
+    if (c.r != col.r || c.g != col.g || c.b != col.b || c.a != col.a) return false;
+    lo_x = std::min(lo_x, v[i].position.x), hi_x = std::max(hi_x, v[i].position.x);
+    lo_y = std::min(lo_y, v[i].position.y), hi_y = std::max(hi_y, v[i].position.y);
+  }
+  if (!(lo_x > -1e6f && lo_y > -1e6f && hi_x < 1e6f && hi_y < 1e6f)) return false;
+  // The pixels the triangles can reach, within the clip.
+  SDL_Rect reach{static_cast<int>(std::floor(lo_x)) - 1, static_cast<int>(std::floor(lo_y)) - 1, 0, 0};
+  reach.w = static_cast<int>(std::ceil(hi_x)) + 2 - reach.x;
+  reach.h = static_cast<int>(std::ceil(hi_y)) + 2 - reach.y;
+  SDL_Rect clip{0, 0, kept.w, kept.h}, set{0, 0, 0, 0}, area;
+  const bool clipped = SDL_RenderIsClipEnabled(r);
+  SDL_RenderGetClipRect(r, &set);
+  if (clipped && !SDL_IntersectRect(&clip, &set, &clip)) return true;
+  if (!SDL_IntersectRect(&reach, &clip, &area)) return true;
+  if (area.w * area.h < kLeast) return false;
+  // Moved by whole pixels, with every corner staying at or past the origin, the corners
+  // keep their exact values and the renderer picks the same texels.
+  const int ox = lo_x >= 1 ? static_cast<int>(std::floor(lo_x)) - 1 : 0;
+  const int oy = lo_y >= 1 ? static_cast<int>(std::floor(lo_y)) - 1 : 0;
+  const SDL_Rect in{area.x - ox, area.y - oy, area.w, area.h};
+  if (!turn_scratch.t || turn_scratch.w < in.x + in.w || turn_scratch.h < in.y + in.h) {
+    free_tex(turn_scratch);
+    turn_scratch.w = std::max(turn_scratch.w, in.x + in.w);
+    turn_scratch.h = std::max(turn_scratch.h, in.y + in.h);
+    turn_scratch.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turn_scratch.w,
+                                       turn_scratch.h);
+    if (!turn_scratch.t) return false;
+  }
+  SDL_BlendMode draw_mode;
+  Uint8 dr, dg, db, da;
+  SDL_GetRenderDrawBlendMode(r, &draw_mode);
+  SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+  SDL_SetRenderTarget(r, turn_scratch.t);
+  SDL_RenderSetClipRect(r, &in);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderFillRect(r, &in);
+  SDL_Vertex plain[4];
+  for (int i = 0; i < 4; ++i) {
+    plain[i] = v[i];
+    plain[i].position.x -= static_cast<float>(ox);
+    plain[i].position.y -= static_cast<float>(oy);
+    plain[i].color = {255, 255, 255, 255};
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(r, t, plain, 4, idx, 6);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  const std::size_t n = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+  turn_src.resize(n);
+  turn_dst.resize(n);
+  bool ok = SDL_RenderReadPixels(r, &in, SDL_PIXELFORMAT_ARGB8888, turn_src.data(), area.w * 4) == 0;
+  SDL_SetRenderTarget(r, kept.t);
+  SDL_RenderSetClipRect(r, clipped ? &set : nullptr);
+  SDL_SetRenderDrawBlendMode(r, draw_mode);
+  SDL_SetRenderDrawColor(r, dr, dg, db, da);
+  ok = ok && SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, turn_dst.data(), area.w * 4) == 0;
+  if (!ok) return false;  // the kept frame is as it was
+  for (int y = 0; y < area.h; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w);
+    tint_blend(turn_dst.data() + row, turn_src.data() + row, area.w, col.r, col.g, col.b, col.a);
+  }
+  return SDL_UpdateTexture(kept.t, &area, turn_dst.data(), area.w * 4) == 0;
 }
 
 // Software renderer: the whole texture over the pixels from a to b (a above and left of

@@ -50,6 +50,7 @@ struct Tex {
   SDL_Texture* t = nullptr;
   int w = 0, h = 0;
   std::uint64_t used = 0;
+  float reach = -1;  // the radius about the middle holding every visible texel; < 0: not known
 };
 
 inline void free_tex(Tex& t) {
@@ -121,6 +122,14 @@ struct Painter::Impl {
   bool software = false;
   std::map<std::tuple<SDL_Texture*, int, int>, Tex> stretched;  // by source, width, height
 
+  // There a turned picture with a tint costs the renderer's slowest path, which picks each
+  // pixel's texel and blends it in one go. The renderer's plain path picks the same texels,
+  // so such a picture is drawn unblended into a scratch texture first and tinted and blended
+  // into the kept frame here, with the renderer's own arithmetic (tint_blend): the same pixels.
+  bool two_step = true;
+  Tex turn_scratch;
+  std::vector<Uint32> turn_src, turn_dst;
+
   // The kept frame: the last frame's picture, in a texture the size of the target. A frame
   // redraws only where an entry (a world item, an interface item, an advert) differs from
   // the last frame's: where the old one lay and where the new one lies.
@@ -145,6 +154,8 @@ struct Painter::Impl {
   // Each drawing call widens `touched` by what it covers; while measuring it draws nothing.
   bool measuring = false;
   float touched[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
+  SDL_Rect limit{0, 0, 0, 0};  // while a picture with a known reach draws: what it can touch
+  bool limited = false;
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -179,8 +190,11 @@ struct Painter::Impl {
 
   Vec2 world_px(Vec3 p) const;
   bool off_view(const Vec2* p, int n) const;
-  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col);
+  // A picture's quad; `reach` (texels, as Tex::reach) keeps what it touches to the circle
+  // that holds what it shows, however it is turned.
+  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, float reach = -1);
   bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col);
+  bool turned(SDL_Texture* t, const SDL_Vertex v[4]);
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1});
 

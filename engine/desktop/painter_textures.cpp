@@ -63,6 +63,15 @@ Tex texture_from(SDL_Renderer* r, cairo_surface_t* s) {
   t.w = cairo_image_surface_get_width(s);
   t.h = cairo_image_surface_get_height(s);
   std::vector<Uint32> px = straight_alpha(s);
+  float far2 = 0;
+  for (int y = 0; y < t.h; ++y)
+    for (int x = 0; x < t.w; ++x)
+      if (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.w) + static_cast<std::size_t>(x)] >> 24) {
+        float dx = std::abs(static_cast<float>(x) + 0.5f - static_cast<float>(t.w) * 0.5f) + 0.5f;
+        float dy = std::abs(static_cast<float>(y) + 0.5f - static_cast<float>(t.h) * 0.5f) + 0.5f;
+        far2 = std::max(far2, dx * dx + dy * dy);
+      }
+  t.reach = std::sqrt(far2);
   t.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
   if (!t.t) return t;
   SDL_UpdateTexture(t.t, nullptr, px.data(), t.w * 4);

@@ -257,6 +257,64 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
   }
 }
 
+// Turned, tinted pictures blended in two steps come out exactly as the renderer blends them:
+// any angle, tint, size and place, cut by the screen's edges, over other pictures, and over a
+// kept frame where only they changed.
+TEST_F(DesktopOffscreen, TurnedPicturesComeOutAsTheRendererDrawsThem) {
+  struct Turn {
+    const char* image;
+    Vec3 at;
+    float size, angle;
+    Rgba tint;
+  };
+  const Turn turns[] = {
+      {"rays", {0, 2, 0.5f}, 4.f, 0.37f, {1, 0.85f, 0.35f, 0.35f}},
+      {"rays", {-2.6f, 4.6f, 0.4f}, 3.f, 1.91f, {1, 1, 1, 1}},          // past the top-left corner
+      {"rays", {2.4f, -4.2f, 0.3f}, 9.f, -0.83f, {0.2f, 0.9f, 0.5f, 0.8f}},  // larger than the screen is wide
+      {"piece_red", {0.4f, -1, 0.2f}, 1.5f, 2.71f, {1, 1, 1, 0.6f}},
+      {"burst", {-1, -2.5f, 0.1f}, 2.2f, 0.05f, {0.9f, 0.4f, 1, 1}},
+  };
+  auto list = [&](float turn) {
+    DrawList d = empty_list();
+    add_sprite(d, "board_plate", {0, 0, 1}, {5, 5}, {1, 1, 1, 1});
+    for (const Turn& t : turns) {
+      add_sprite(d, t.image, t.at, {t.size, t.size}, t.tint);
+      d.sprites.back().world = glm::rotate(d.sprites.back().world, t.angle + turn, Vec3(0, 0, 1));
+    }
+    DrawList::Ui plate;
+    plate.kind = DrawList::Ui::Picture;
+    plate.min = {60, 300};
+    plate.max = {480, 420};
+    plate.colour = {0.15f, 0.18f, 0.25f, 1};
+    plate.corner = 16;
+    d.ui.push_back(plate);
+    return d;
+  };
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.two_step_blend = false;
+  eng::DesktopBackend plain(o);
+  auto by_renderer = [&](const DrawList& d) {
+    plain.draw(d);
+    fs::path file = dir_ / "plain.png";
+    EXPECT_TRUE(plain.capture(file.string()));
+    return read_png(file);
+  };
+  auto differing = [](const Image& a, const Image& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+    return n;
+  };
+  for (float turn : {0.f, 0.011f, 0.5236f, 1.3f, 3.9f}) {
+    SCOPED_TRACE(turn);
+    const DrawList d = list(turn);
+    const Image mine = shoot(d), theirs = by_renderer(d);
+    EXPECT_EQ(differing(mine, theirs), 0);
+    EXPECT_GT(differing(mine, by_renderer(list(turn + 0.2f))), 1000) << "the pictures do turn";
+  }
+}
+
 // Each value turned toward the camera reads with its number of pips.
 TEST_F(DesktopOffscreen, DiceShowsTheValueFacingTheCamera) {
   auto toward_camera = [](Vec3 n) {

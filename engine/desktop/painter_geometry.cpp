@@ -42,6 +42,15 @@ void Painter::Impl::fill(const SDL_Rect& area) {
   if (!measuring) SDL_RenderFillRect(r, &area);
 }
 
+// Pixels the entry being drawn paints opaque, within the view (and its limit): the two
+// largest are kept.
+void Painter::Impl::cover(SDL_Rect area) {
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&area, &view, &in)) return;
+  if (limited && !SDL_IntersectRect(&in, &limit, &in)) return;
+  covering.push_back(in);
+}
+
 bool Painter::Impl::off_view(const Vec2* p, int n) const {
   float x0 = view.x, y0 = view.y, x1 = view.x + view.w, y1 = view.y + view.h;
   bool l = true, rr = true, t = true, b = true;
@@ -201,7 +210,7 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
 
 // Software renderer: the whole texture over the pixels from a to b (a above and left of
 // b), unstretched. False when it is left to the general path.
-bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
+bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col, const Tex* solid) {
   // The pixels the renderer itself gives such a quad: corner and size cut to whole pixels.
   if (!(std::abs(a.x) < 1e8f && std::abs(a.y) < 1e8f && std::abs(b.x) < 1e8f && std::abs(b.y) < 1e8f)) return false;
   SDL_Rect dst{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
@@ -248,6 +257,19 @@ bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
   SDL_SetTextureColorMod(src, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(src, col.a);
   copy(src, nullptr, dst);
+  SDL_BlendMode how = SDL_BLENDMODE_NONE;
+  if (solid && solid->t == t && col.a == 255 && SDL_GetTextureBlendMode(t, &how) == 0 &&
+      (how == SDL_BLENDMODE_BLEND || how == SDL_BLENDMODE_NONE)) {
+    // The opaque bands where they land, a pixel in from each side for the stretch's blur.
+    auto band = [&](const SDL_Rect& b) {
+      if (b.w <= 0 || b.h <= 0) return;
+      const int x0 = dst.x + (b.x * dst.w + tw - 1) / tw + 1, x1 = dst.x + (b.x + b.w) * dst.w / tw - 1;
+      const int y0 = dst.y + (b.y * dst.h + th - 1) / th + 1, y1 = dst.y + (b.y + b.h) * dst.h / th - 1;
+      if (x1 > x0 && y1 > y0) cover({x0, y0, x1 - x0, y1 - y0});
+    };
+    band(solid->solid_rows);
+    band(solid->solid_cols);
+  }
   SDL_SetTextureColorMod(src, 255, 255, 255);
   SDL_SetTextureAlphaMod(src, 255);
   return true;
@@ -256,9 +278,9 @@ bool Painter::Impl::upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col) {
 // An upright picture is copied rather than drawn as two triangles: the software renderer's
 // triangles skip and repeat rows of a texture drawn at its own size (seams through text).
 void Painter::Impl::rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0,
-                              Vec2 uv1) {
+                              Vec2 uv1, const Tex* solid) {
   if (software && t && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && x1 > x0 && y1 > y0 &&
-      upright(t, {x0, y0}, {x1, y1}, col))
+      upright(t, {x0, y0}, {x1, y1}, col, solid))
     return;
   int tw = 0, th = 0;
   if (t && x1 > x0 && y1 > y0 && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {

@@ -51,6 +51,8 @@ struct Tex {
   int w = 0, h = 0;
   std::uint64_t used = 0;
   float reach = -1;  // the radius about the middle holding every visible texel; < 0: not known
+  // The fully opaque band of whole rows and of whole columns through the middle (texels).
+  SDL_Rect solid_rows{0, 0, 0, 0}, solid_cols{0, 0, 0, 0};
 };
 
 inline void free_tex(Tex& t) {
@@ -140,6 +142,8 @@ struct Painter::Impl {
     std::string name;   // picture or text
     std::array<float, 26> v{};
     SDL_Rect bounds{0, 0, 0, 0};  // the pixels it touches
+    std::array<SDL_Rect, 2> covers{};  // pixels it paints opaque, hiding what lies beneath
+    int n_covers = 0;
     bool same(const Entry& o) const { return kind != Varies && kind == o.kind && name == o.name && v == o.v; }
     std::size_t hash() const;  // equal for entries that are the same
   };
@@ -156,6 +160,7 @@ struct Painter::Impl {
   float touched[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
   SDL_Rect limit{0, 0, 0, 0};  // while a picture with a known reach draws: what it can touch
   bool limited = false;
+  std::vector<SDL_Rect> covering;  // what the entry being drawn paints opaque
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -187,16 +192,18 @@ struct Painter::Impl {
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst);
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
   void fill(const SDL_Rect& area);
+  void cover(SDL_Rect area);
 
   Vec2 world_px(Vec3 p) const;
   bool off_view(const Vec2* p, int n) const;
   // A picture's quad; `reach` (texels, as Tex::reach) keeps what it touches to the circle
   // that holds what it shows, however it is turned.
   void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, float reach = -1);
-  bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col);
+  // `solid`: the texture's opaque bands, when known.
+  bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col, const Tex* solid = nullptr);
   bool turned(SDL_Texture* t, const SDL_Vertex v[4]);
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
-                 Vec2 uv1 = {1, 1});
+                 Vec2 uv1 = {1, 1}, const Tex* solid = nullptr);
 
   // ---- world ----------------------------------------------------------------
 
@@ -212,7 +219,7 @@ struct Painter::Impl {
 
   struct PxRect { float x0, y0, x1, y1; };
   PxRect px_rect(Vec2 mn, Vec2 mx) const;
-  void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left);
+  void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left, const Tex* solid = nullptr);
   void panel(PxRect p, Rgba c, float corner_px, float fill = 1, bool from_left = true, float ring_px = 0);
   void draw_picture(const DrawList::Ui& u);
   void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Rgba c);
@@ -226,7 +233,7 @@ struct Painter::Impl {
   std::vector<Entry> entries() const;
   void draw_item(const DrawList::Item& it);
   void draw_entry(const Entry& e);
-  SDL_Rect drawn_bounds(const Entry& e, bool measure_only);
+  SDL_Rect drawn_bounds(Entry& e, bool measure_only);  // also sets e's covers
   std::vector<SDL_Rect> damage(std::vector<Entry>& now);
   void draw_back();
   void redraw(SDL_Rect area, const std::vector<Entry>& now);

@@ -177,6 +177,8 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
     add_sprite(d, "piece_red", {-1.6f, -2.7f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});
     add_sprite(d, "no-such-picture", {2, 2, 0}, {2, 2}, {0.2f, 0.8f, 0.4f, 0.6f});
     add_dice(d, glm::translate(eng::Mat4(1), Vec3(1.5f, -1.5f, -1)), 1.6f);
+    add_sprite(d, "rays", {-1, 3.5f, 0}, {4, 4}, {1, 0.85f, 0.35f, 0.5f});
+    d.sprites.back().world = glm::rotate(d.sprites.back().world, 0.2f, Vec3(0, 0, 1));
     d.ui.push_back(ui(DrawList::Ui::Picture, {60, 700}, {260, 780}, {0.9f, 0.6f, 0.1f, 1}));
     DrawList::Ui label = ui(DrawList::Ui::Label, {40, 820}, {500, 900}, {1, 1, 1, 1});
     label.text = "Score 42";
@@ -202,6 +204,7 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
       {"a piece turns a little",
        [](DrawList& d) { d.sprites[1].world = glm::rotate(d.sprites[1].world, 0.3f, Vec3(0, 0, 1)); }},
       {"a piece goes", [&](DrawList& d) { d.order.erase(order_of(d, 2)); }},
+      {"the rays turn", [](DrawList& d) { d.sprites[4].world = glm::rotate(d.sprites[4].world, 0.15f, Vec3(0, 0, 1)); }},
       {"a piece comes on top", [](DrawList& d) { add_sprite(d, "piece_green", {-1.8f, -2.9f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1}); }},
       {"two overlapping pieces swap", [&](DrawList& d) { std::iter_swap(order_of(d, 1), order_of(d, 2)); }},
       {"a picture fades", [](DrawList& d) { d.sprites[3].colour.a = 0.3f; }},

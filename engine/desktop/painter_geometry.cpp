@@ -92,6 +92,8 @@ void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SD
       SDL_RenderSetClipRect(r, &now);
     }
     limit = box;
+    limit_mid = mid;
+    limit_radius = rad;
     limited = true;
     quad(t, c, uv0, uv1, col);
     limited = false;
@@ -162,24 +164,37 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
   // keep their exact values and the renderer picks the same texels.
   const int ox = lo_x >= 1 ? static_cast<int>(std::floor(lo_x)) - 1 : 0;
   const int oy = lo_y >= 1 ? static_cast<int>(std::floor(lo_y)) - 1 : 0;
-  const SDL_Rect in{area.x - ox, area.y - oy, area.w, area.h};
-  if (!turn_scratch.t || turn_scratch.w < in.x + in.w || turn_scratch.h < in.y + in.h) {
+  if (!turn_scratch.t || turn_scratch.w < area.x - ox + area.w || turn_scratch.h < area.y - oy + area.h) {
     free_tex(turn_scratch);
-    turn_scratch.w = std::max(turn_scratch.w, in.x + in.w);
-    turn_scratch.h = std::max(turn_scratch.h, in.y + in.h);
+    turn_scratch.w = std::max(turn_scratch.w, area.x - ox + area.w);
+    turn_scratch.h = std::max(turn_scratch.h, area.y - oy + area.h);
     turn_scratch.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turn_scratch.w,
                                        turn_scratch.h);
     if (!turn_scratch.t) return false;
+  }
+  // A picture that shows only within a circle is drawn in bands, each as wide as the circle there.
+  std::vector<SDL_Rect> bands;
+  const int n_bands = limited ? std::clamp(area.h / 24, 1, 16) : 1;
+  for (int k = 0; k < n_bands; ++k) {
+    SDL_Rect b{area.x, area.y + area.h * k / n_bands, area.w, 0};
+    b.h = area.y + area.h * (k + 1) / n_bands - b.y;
+    if (limited) {
+      const float y0 = static_cast<float>(b.y), y1 = static_cast<float>(b.y + b.h);
+      const float dy = limit_mid.y < y0 ? y0 - limit_mid.y : limit_mid.y > y1 ? limit_mid.y - y1 : 0.f;
+      const float half = std::sqrt(std::max(0.f, limit_radius * limit_radius - dy * dy));
+      SDL_Rect span{static_cast<int>(std::floor(limit_mid.x - half)), b.y, 0, b.h};
+      span.w = static_cast<int>(std::ceil(limit_mid.x + half)) - span.x;
+      if (!SDL_IntersectRect(&b, &span, &b)) continue;
+    }
+    if (b.w > 0 && b.h > 0) bands.push_back(b);
   }
   SDL_BlendMode draw_mode;
   Uint8 dr, dg, db, da;
   SDL_GetRenderDrawBlendMode(r, &draw_mode);
   SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
   SDL_SetRenderTarget(r, turn_scratch.t);
-  SDL_RenderSetClipRect(r, &in);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderFillRect(r, &in);
   SDL_Vertex plain[4];
   for (int i = 0; i < 4; ++i) {
     plain[i] = v[i];
@@ -189,23 +204,41 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(r, t, plain, 4, idx, 6);
+  std::size_t n = 0;
+  for (const SDL_Rect& b : bands) {
+    const SDL_Rect in{b.x - ox, b.y - oy, b.w, b.h};
+    SDL_RenderSetClipRect(r, &in);
+    SDL_RenderFillRect(r, &in);
+    SDL_RenderGeometry(r, t, plain, 4, idx, 6);
+    n += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  const std::size_t n = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
   turn_src.resize(n);
   turn_dst.resize(n);
-  bool ok = SDL_RenderReadPixels(r, &in, SDL_PIXELFORMAT_ARGB8888, turn_src.data(), area.w * 4) == 0;
+  bool ok = true;
+  std::size_t at = 0;
+  for (const SDL_Rect& b : bands) {
+    const SDL_Rect in{b.x - ox, b.y - oy, b.w, b.h};
+    ok = ok && SDL_RenderReadPixels(r, &in, SDL_PIXELFORMAT_ARGB8888, turn_src.data() + at, b.w * 4) == 0;
+    at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
+  }
   SDL_SetRenderTarget(r, kept.t);
   SDL_RenderSetClipRect(r, clipped ? &set : nullptr);
   SDL_SetRenderDrawBlendMode(r, draw_mode);
   SDL_SetRenderDrawColor(r, dr, dg, db, da);
-  ok = ok && SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, turn_dst.data(), area.w * 4) == 0;
-  if (!ok) return false;  // the kept frame is as it was
-  for (int y = 0; y < area.h; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w);
-    tint_blend(turn_dst.data() + row, turn_src.data() + row, area.w, col.r, col.g, col.b, col.a);
+  at = 0;
+  for (const SDL_Rect& b : bands) {
+    ok = ok && SDL_RenderReadPixels(r, &b, SDL_PIXELFORMAT_ARGB8888, turn_dst.data() + at, b.w * 4) == 0;
+    at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
   }
-  return SDL_UpdateTexture(kept.t, &area, turn_dst.data(), area.w * 4) == 0;
+  if (!ok) return false;  // the kept frame is as it was
+  tint_blend(turn_dst.data(), turn_src.data(), static_cast<int>(n), col.r, col.g, col.b, col.a);
+  at = 0;
+  for (const SDL_Rect& b : bands) {
+    if (SDL_UpdateTexture(kept.t, &b, turn_dst.data() + at, b.w * 4) != 0) return false;
+    at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
+  }
+  return true;
 }
 
 // Software renderer: the whole texture over the pixels from a to b (a above and left of

@@ -158,7 +158,9 @@ struct Painter::Impl {
   // Each drawing call widens `touched` by what it covers; while measuring it draws nothing.
   bool measuring = false;
   float touched[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
-  SDL_Rect limit{0, 0, 0, 0};  // while a picture with a known reach draws: what it can touch
+  SDL_Rect limit{0, 0, 0, 0};  // while a picture with a known reach draws: what it can touch,
+  Vec2 limit_mid{0, 0};        // the box around this circle
+  float limit_radius = 0;
   bool limited = false;
   std::vector<SDL_Rect> covering;  // what the entry being drawn paints opaque
 

@@ -34,7 +34,6 @@ Painter::Impl::Impl(SDL_Renderer* renderer, std::string dir, FontFiles fonts)
 
 Painter::Impl::~Impl() {
   free_tex(kept);
-  free_tex(turn_scratch);
   for (auto& [k, t] : stretched) free_tex(t);
   for (auto& [n, p] : pictures) drop(p);
   drop(fallback);

@@ -2,6 +2,7 @@
 
 #include "eng/view.hpp"
 #include "tint_blend.hpp"
+#include "turned_quad.hpp"
 
 namespace eng {
 
@@ -67,9 +68,16 @@ bool Painter::Impl::off_view(const Vec2* p, int n) const {
 // The software renderer overflows on a large turned triangle of a large texture (its
 // side squared times the texture's side past about 2^29 crashes it), so such a quad is
 // drawn as four smaller ones, with a margin of two.
-void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, float reach) {
+void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, Tex* info) {
   int tw = 0, th = 0;
   if (t && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) tw = th = 0;
+  if (info && info->t == t && !turning) {
+    turning = info;
+    quad(t, c, uv0, uv1, col);
+    turning = nullptr;
+    return;
+  }
+  const float reach = turning ? turning->reach : -1.f;
   if (reach >= 0 && !limited && tw > 0 && th > 0 && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1)) {
     // Every texel it shows lies within `reach` of its middle; two texels and two pixels of
     // margin for the renderer's rounding and stretching.
@@ -123,18 +131,48 @@ void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SD
   Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
   for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {uv[i].x, uv[i].y}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  if (!measuring && turned(t, v)) {
+  if (!measuring && turned(t, v, turning)) {
     for (const SDL_Vertex& p : v) touch(p.position.x, p.position.y, p.position.x, p.position.y);
     return;
   }
   geometry(t, v, 4, idx, 6);
 }
 
-// The quad v (corners in order, one tint) drawn into the kept frame in two steps: false
-// when it is left to the renderer.
-bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
-  constexpr int kLeast = 64 * 64;  // fewer pixels: the detour costs more than it saves
-  if (!two_step || !software || !t || !kept.t || SDL_GetRenderTarget(r) != kept.t) return false;
+// The pixels of a texture, read back once.
+const std::vector<Uint32>* Painter::Impl::texels_of(Tex& t) {
+  if (t.texels) return t.texels.get();
+  int tw = 0, th = 0;
+  if (!t.t || SDL_QueryTexture(t.t, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0 || tw > kMaxTexture ||
+      th > kMaxTexture)
+    return nullptr;
+  SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+  if (!copy) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(r, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(r);
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(t.t, &mode);
+  auto px = std::make_shared<std::vector<Uint32>>(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+  SDL_SetRenderTarget(r, copy);
+  SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_NONE);
+  bool ok = SDL_RenderCopy(r, t.t, nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px->data(), tw * 4) == 0;
+  SDL_SetTextureBlendMode(t.t, mode);
+  SDL_SetRenderTarget(r, target);
+  SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+  SDL_DestroyTexture(copy);
+  if (!ok) return nullptr;
+  t.texels = std::move(px);
+  return t.texels.get();
+}
+
+// The quad v (corners in order, one tint) of the picture `info` drawn into the kept frame in
+// two steps: false when it is left to the renderer.
+bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4], Tex* info) {
+  constexpr int kLeast = 32 * 32;  // fewer pixels: left to the renderer
+  if (!two_step || !software || !t || !info || info->t != t || !kept.t || SDL_GetRenderTarget(r) != kept.t)
+    return false;
   SDL_BlendMode mode;
   Uint8 mr = 0, mg = 0, mb = 0, ma = 0;
   if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
@@ -146,6 +184,9 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
   for (int i = 0; i < 4; ++i) {
     const SDL_Color c = v[i].color;
     if (c.r != col.r || c.g != col.g || c.b != col.b || c.a != col.a) return false;
+    const SDL_Vertex& n = v[(i + 1) % 4];
+    // A quad with a side along x or y may be taken for a rectangle by the renderer.
+    if (v[i].position.x == n.position.x || v[i].position.y == n.position.y) return false;
     lo_x = std::min(lo_x, v[i].position.x), hi_x = std::max(hi_x, v[i].position.x);
     lo_y = std::min(lo_y, v[i].position.y), hi_y = std::max(hi_y, v[i].position.y);
   }
@@ -160,18 +201,8 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
   if (clipped && !SDL_IntersectRect(&clip, &set, &clip)) return true;
   if (!SDL_IntersectRect(&reach, &clip, &area)) return true;
   if (area.w * area.h < kLeast) return false;
-  // Moved by whole pixels, with every corner staying at or past the origin, the corners
-  // keep their exact values and the renderer picks the same texels.
-  const int ox = lo_x >= 1 ? static_cast<int>(std::floor(lo_x)) - 1 : 0;
-  const int oy = lo_y >= 1 ? static_cast<int>(std::floor(lo_y)) - 1 : 0;
-  if (!turn_scratch.t || turn_scratch.w < area.x - ox + area.w || turn_scratch.h < area.y - oy + area.h) {
-    free_tex(turn_scratch);
-    turn_scratch.w = std::max(turn_scratch.w, area.x - ox + area.w);
-    turn_scratch.h = std::max(turn_scratch.h, area.y - oy + area.h);
-    turn_scratch.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turn_scratch.w,
-                                       turn_scratch.h);
-    if (!turn_scratch.t) return false;
-  }
+  const std::vector<Uint32>* texels = texels_of(*info);
+  if (!texels) return false;
   // A picture that shows only within a circle is drawn in bands, each as wide as the circle there.
   std::vector<SDL_Rect> bands;
   const int n_bands = limited ? std::clamp(area.h / 24, 1, 16) : 1;
@@ -188,54 +219,21 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4]) {
     }
     if (b.w > 0 && b.h > 0) bands.push_back(b);
   }
-  SDL_BlendMode draw_mode;
-  Uint8 dr, dg, db, da;
-  SDL_GetRenderDrawBlendMode(r, &draw_mode);
-  SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
-  SDL_SetRenderTarget(r, turn_scratch.t);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_Vertex plain[4];
-  for (int i = 0; i < 4; ++i) {
-    plain[i] = v[i];
-    plain[i].position.x -= static_cast<float>(ox);
-    plain[i].position.y -= static_cast<float>(oy);
-    plain[i].color = {255, 255, 255, 255};
-  }
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   std::size_t n = 0;
-  for (const SDL_Rect& b : bands) {
-    const SDL_Rect in{b.x - ox, b.y - oy, b.w, b.h};
-    SDL_RenderSetClipRect(r, &in);
-    SDL_RenderFillRect(r, &in);
-    SDL_RenderGeometry(r, t, plain, 4, idx, 6);
-    n += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  turn_src.resize(n);
+  for (const SDL_Rect& b : bands) n += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
+  turn_src.assign(n, 0);
   turn_dst.resize(n);
-  bool ok = true;
   std::size_t at = 0;
   for (const SDL_Rect& b : bands) {
-    const SDL_Rect in{b.x - ox, b.y - oy, b.w, b.h};
-    ok = ok && SDL_RenderReadPixels(r, &in, SDL_PIXELFORMAT_ARGB8888, turn_src.data() + at, b.w * 4) == 0;
+    plain_quad(v, texels->data(), info->w, info->h, b, turn_src.data() + at);
+    if (SDL_RenderReadPixels(r, &b, SDL_PIXELFORMAT_ARGB8888, turn_dst.data() + at, b.w * 4) != 0)
+      return false;  // the kept frame is as it was
     at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
   }
-  SDL_SetRenderTarget(r, kept.t);
-  SDL_RenderSetClipRect(r, clipped ? &set : nullptr);
-  SDL_SetRenderDrawBlendMode(r, draw_mode);
-  SDL_SetRenderDrawColor(r, dr, dg, db, da);
-  at = 0;
-  for (const SDL_Rect& b : bands) {
-    ok = ok && SDL_RenderReadPixels(r, &b, SDL_PIXELFORMAT_ARGB8888, turn_dst.data() + at, b.w * 4) == 0;
-    at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
-  }
-  if (!ok) return false;  // the kept frame is as it was
   tint_blend(turn_dst.data(), turn_src.data(), static_cast<int>(n), col.r, col.g, col.b, col.a);
   at = 0;
   for (const SDL_Rect& b : bands) {
-    if (SDL_UpdateTexture(kept.t, &b, turn_dst.data() + at, b.w * 4) != 0) return false;
+    SDL_UpdateTexture(kept.t, &b, turn_dst.data() + at, b.w * 4);
     at += static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h);
   }
   return true;

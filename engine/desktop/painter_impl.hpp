@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -53,11 +54,13 @@ struct Tex {
   float reach = -1;  // the radius about the middle holding every visible texel; < 0: not known
   // The fully opaque band of whole rows and of whole columns through the middle (texels).
   SDL_Rect solid_rows{0, 0, 0, 0}, solid_cols{0, 0, 0, 0};
+  std::shared_ptr<std::vector<Uint32>> texels;  // its pixels, read back once it is drawn turned
 };
 
 inline void free_tex(Tex& t) {
   if (t.t) SDL_DestroyTexture(t.t);
   t.t = nullptr;
+  t.texels.reset();
 }
 
 // Cairo keeps premultiplied pixels; SDL blends straight alpha. Fully clear pixels take
@@ -129,7 +132,7 @@ struct Painter::Impl {
   // so such a picture is drawn unblended into a scratch texture first and tinted and blended
   // into the kept frame here, with the renderer's own arithmetic (tint_blend): the same pixels.
   bool two_step = true;
-  Tex turn_scratch;
+  Tex* turning = nullptr;  // the Tex of the picture quad() draws, while it draws
   std::vector<Uint32> turn_src, turn_dst;
 
   // The kept frame: the last frame's picture, in a texture the size of the target. A frame
@@ -198,12 +201,13 @@ struct Painter::Impl {
 
   Vec2 world_px(Vec3 p) const;
   bool off_view(const Vec2* p, int n) const;
-  // A picture's quad; `reach` (texels, as Tex::reach) keeps what it touches to the circle
-  // that holds what it shows, however it is turned.
-  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, float reach = -1);
+  // A picture's quad. With `info` (the Tex of t) what it touches is kept to the circle that
+  // holds what it shows (Tex::reach), however it is turned.
+  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, Tex* info = nullptr);
   // `solid`: the texture's opaque bands, when known.
   bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col, const Tex* solid = nullptr);
-  bool turned(SDL_Texture* t, const SDL_Vertex v[4]);
+  bool turned(SDL_Texture* t, const SDL_Vertex v[4], Tex* info);
+  const std::vector<Uint32>* texels_of(Tex& t);
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1}, const Tex* solid = nullptr);
 

@@ -1,5 +1,8 @@
 #include "scenes/screens/frame.hpp"
 
+#include <algorithm>
+#include <map>
+
 #include "common/types.hpp"
 #include "frontend/back_key.hpp"
 #include "frontend/loading.hpp"
@@ -14,23 +17,76 @@ void ScreenNav::each_frame() {
 
 void ScreenNav::go(const std::string& scene) { start_loading(*this, loading.get(), scene); }
 
+namespace {
+
+// On a wide screen: the title row (title, subtitle, the back button and the coin total
+// beside them) ends this far below the advert strip; the columns' room runs from there to
+// a margin above the bottom edge.
+constexpr float kWideHead = 100, kWideFoot = 10;
+// A column's middle, from the canvas's middle.
+constexpr float kColumnX = kColumnsReference.x / 4;
+
+ui::Rect top_row(const Frame& f, float x_anchor, float dx, eng::Vec2 size) {
+  return ui::at({x_anchor, 1.f}, {dx, -(f.top + 36)}, size);
+}
+
+}  // namespace
+
 Frame frame(eng::World& w, const std::string& title, const std::string& subtitle, bool back) {
   Frame f;
   f.camera = &ui::camera(w);
   f.canvas = &ui::canvas(w);
   f.overlay = &ui::canvas(w, "overlay", ui::kOverlayOrder);
   f.notices = &ui::canvas(w, "notices", ui::kNoticeOrder);
-  f.top = ui::banner_height(w.screen());
+  f.wide = ui::wide_screen(w.screen());
+  const eng::Vec2 ref = f.wide ? kColumnsReference : eng::kUiReference;
+  for (eng::Node* c : {f.canvas, f.overlay, f.notices}) c->find<eng::Canvas>()->reference = ref;
+  f.top = ui::banner_height(w.screen(), ref);
   auto& holder = w.make("screen");
   f.nav = &holder.add<ScreenNav>();
-  f.nav->loading = &ui::loading_panel(ui::canvas(w, "loading canvas", ui::kLoadingOrder));
-  ui::label(*f.canvas, "screen title", title, ui::from_top(f.top + 56, {480, 64}), 44, ui::tone::kAccent, true);
+  auto& loading = ui::canvas(w, "loading canvas", ui::kLoadingOrder);
+  loading.find<eng::Canvas>()->reference = ref;
+  f.nav->loading = &ui::loading_panel(loading);
+  ui::label(*f.canvas, "screen title", title,
+            f.wide ? ui::from_top(f.top + 34, {480, 54}) : ui::from_top(f.top + 56, {480, 64}), 44, ui::tone::kAccent,
+            true);
   if (!subtitle.empty())
-    ui::label(*f.canvas, "screen subtitle", subtitle, ui::from_top(f.top + 104, {480, 32}), 21, ui::tone::kMuted);
+    ui::label(*f.canvas, "screen subtitle", subtitle,
+              f.wide ? ui::from_top(f.top + 77, {480, 30}) : ui::from_top(f.top + 104, {480, 32}), 21,
+              ui::tone::kMuted);
+  // The back button: at the bottom left, or on a wide screen left of the title.
   if (back)
-    go_button(f, *f.canvas, "back", "Back", ui::at({0.f, 0.f}, {100, 52}, {160, 58}), scene::kMenu,
+    go_button(f, *f.canvas, "back", "Back",
+              f.wide ? top_row(f, 0.f, 74, {100, 52}) : ui::at({0.f, 0.f}, {100, 52}, {160, 58}), scene::kMenu,
               ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   return f;
+}
+
+eng::Node& Frame::column(eng::Node& part, Column c) {
+  parts_.emplace_back(&part, c);
+  return part;
+}
+
+void Frame::arrange() {
+  if (!wide) return;
+  const float room_top = top + kWideHead;
+  const float room_bottom = eng::ui_size(canvas->world().screen(), kColumnsReference).y - kWideFoot;
+  // Each column's parts, from the top of the highest to the bottom of the lowest (from the top).
+  std::map<Column, std::pair<float, float>> span;
+  for (auto [n, c] : parts_) {
+    auto* r = n->find<eng::UiRect>();
+    float t = -r->upper_right_offset().y, b = -r->lower_left_offset().y;
+    auto [it, fresh] = span.try_emplace(c, t, b);
+    if (!fresh) it->second = {std::min(it->second.first, t), std::max(it->second.second, b)};
+  }
+  for (auto [n, c] : parts_) {
+    auto [t, b] = span[c];
+    const float y = room_top + std::max(0.f, (room_bottom - room_top - (b - t)) * 0.5f) - t;
+    const eng::Vec2 move{c == kMiddle ? 0.f : c == kLeft ? -kColumnX : kColumnX, -y};
+    auto* r = n->find<eng::UiRect>();
+    r->set_lower_left_offset(r->lower_left_offset() + move);
+    r->set_upper_right_offset(r->upper_right_offset() + move);
+  }
 }
 
 eng::UiButton& go_button(Frame& f, eng::Node& parent, const std::string& name, const std::string& text,
@@ -48,7 +104,9 @@ std::optional<std::string> last_board_this_run(const eng::World& w) {
 }
 
 eng::Node& coin_total(Frame& f) {
-  auto& box = ui::panel(*f.canvas, "coin total", ui::at({1.f, 0.f}, {-90, 52}, {150, 58}),
+  // At the bottom right, or on a wide screen right of the title.
+  auto& box = ui::panel(*f.canvas, "coin total",
+                        f.wide ? top_row(f, 1.f, -99, {150, 58}) : ui::at({1.f, 0.f}, {-90, 52}, {150, 58}),
                         ui::tone::kPanelLight, 25);
   auto& icon = ui::picture(box, "coin icon", "coin", ui::at({0.f, 0.5f}, {30, 0}, {42, 42}));
   auto& total = ui::label(box, "coins", "0", ui::at({0.f, 0.5f}, {96, 0}, {90, 44}), 28, ui::tone::kAccent, true);

@@ -3,6 +3,7 @@
 // button and a loading panel, and the coin total.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "eng/feature.hpp"
 #include "eng/handle.hpp"
@@ -23,15 +24,39 @@ class ScreenNav : public eng::Script {
   bool leaving() const { return loading && loading->is_active(); }
 };
 
+// What a wide screen's canvases are laid out for: two columns of the tall layout (540 wide
+// each) side by side, on a screen of 16:9.
+inline constexpr eng::Vec2 kColumnsReference{1080.f, 608.f};
+
 // A built screen: the canvas for its content, an overlay above it for dialogs, a canvas for
 // notices above that, the navigation; the loading panel lies above all of them.
+//
+// Its parts are built for one column under the title (`top` + y from the canvas's top, as on
+// a 540 x 960 screen). On a wide screen (ui::wide_screen) the parts given to a column with
+// `column` stand in two columns side by side under the title instead: each column's parts
+// keep their spacing and are centred in the room below the title. `arrange` places them;
+// on a tall screen nothing moves.
 struct Frame {
+  enum Column { kMiddle = -1, kLeft = 0, kRight = 1 };
   eng::Node* camera = nullptr;
   eng::Node* canvas = nullptr;
   eng::Node* overlay = nullptr;  // dialogs
   eng::Node* notices = nullptr;  // notice lines, above the dialogs
   ScreenNav* nav = nullptr;
   float top = 0;  // below the advert strip
+  bool wide = false;
+
+  // Gives `part` (anchored at its parent's top middle) to a column; returns it.
+  eng::Node& column(eng::Node& part, Column c);
+  template <class F>
+  F& column(F& part, Column c) {
+    column(part.node(), c);
+    return part;
+  }
+  void arrange();
+
+ private:
+  std::vector<std::pair<eng::Node*, Column>> parts_;
 };
 
 // Camera, canvases, title and subtitle, the loading panel, and a back button to the

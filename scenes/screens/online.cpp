@@ -164,7 +164,9 @@ void build_online_menu(eng::World& w) {
   auto& menu = w.make("online menu");
   auto& sl = menu.add<selectlvl>();
 
-  auto& card = ui::panel(*f.canvas, "about", ui::from_top(f.top + 340, {470, 370}), ui::tone::kPanel, 26);
+  // On a wide screen: what the match is on the left, the ways on at the right.
+  auto& card = f.column(ui::panel(*f.canvas, "about", ui::from_top(f.top + 340, {470, 370}), ui::tone::kPanel, 26),
+                        Frame::kLeft);
   ui::picture(card, "about dice a", "dice_6", ui::at({0.5f, 1.f}, {-44, -62}, {72, 72}));
   ui::picture(card, "about dice b", "dice_3", ui::at({0.5f, 1.f}, {44, -62}, {72, 72}), {0.95f, 0.9f, 1, 1});
   ui::label(card, "about rules", "You and a computer player roll one die each. The higher roll scores; "
@@ -174,18 +176,21 @@ void build_online_menu(eng::World& w) {
                                     "device has a connection, as online play would.",
             ui::band(258, 90, 30), 19, ui::tone::kMuted);
 
-  auto& find = ui::button(*f.canvas, "find table", "Find a table", ui::from_top(f.top + 590, {320, 76}),
-                          ui::style(ui::tone::kGo, ui::tone::kText, 30));
+  auto& find = f.column(ui::button(*f.canvas, "find table", "Find a table", ui::from_top(f.top + 590, {320, 76}),
+                                   ui::style(ui::tone::kGo, ui::tone::kText, 30)),
+                        Frame::kRight);
   on_click(find, sl, [](selectlvl& s) { s.onlinera(); });
-  auto& home = ui::button(*f.canvas, "online home", "Back to the menu", ui::from_top(f.top + 682, {320, 64}),
-                          ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
+  auto& home = f.column(ui::button(*f.canvas, "online home", "Back to the menu", ui::from_top(f.top + 682, {320, 64}),
+                                   ui::style(ui::tone::kQuiet, ui::tone::kText, 24)),
+                        Frame::kRight);
   on_click(home, sl, [](selectlvl& s) { s.homera(); });
+  f.arrange();
 
   // The connection check over the screen until a connection is found.
   auto& check_panel = ui::panel(*f.overlay, "check net panel", ui::fill(), {0.05f, 0.06f, 0.1f, 0.97f}, 0);
   auto& check_card = ui::panel(check_panel, "check net card", ui::at({0.5f, 0.5f}, {0, 20}, {460, 360}),
                                ui::tone::kPanel, 26);
-  ui::label(check_card, "check net hint", "Checking the connection", ui::band(34, 44, 20), 30, ui::tone::kText, true);
+  ui::label(check_card, "check net hint", "Checking the connection", ui::band(34, 44, 20), 26, ui::tone::kText, true);
   auto& status = ui::label(check_card, "check net status", "Online-style play needs a network connection.",
                            ui::band(92, 96, 30), 22, ui::tone::kMuted);
   auto& gate = menu.add<ConnectionGate>();
@@ -220,17 +225,25 @@ void build_online_menu(eng::World& w) {
 void build_table(eng::World& w) {
   Frame f = frame(w, "Your table", "Computer players take the free seats");
   coin_total(f);
-  seat_card(*f.canvas, "seat 1", ui::from_top(f.top + 220, {440, 96}), kBlue, "Seat 1: you", "Blue, ready");
-  auto& s2 = seat_card(*f.canvas, "seat 2", ui::from_top(f.top + 330, {440, 96}), kRed, "Seat 2: computer",
-                       "Waiting for a computer player");
+  // On a wide screen: the seats on the left, the table's state and the start at the right.
+  f.column(seat_card(*f.canvas, "seat 1", ui::from_top(f.top + 220, {440, 96}), kBlue, "Seat 1: you", "Blue, ready"),
+           Frame::kLeft);
+  auto& s2 = f.column(seat_card(*f.canvas, "seat 2", ui::from_top(f.top + 330, {440, 96}), kRed, "Seat 2: computer",
+                                "Waiting for a computer player"),
+                      Frame::kLeft);
   auto& lobby = w.make("lobby").add<TableLobby>();
   lobby.seat2 = s2.find_descendant("seat 2 status")->find<eng::UiLabel>();
-  auto& spinner = ui::picture(*f.canvas, "spinner", "dice_5", ui::from_top(f.top + 470, {70, 70}));
+  auto& spinner =
+      f.column(ui::picture(*f.canvas, "spinner", "dice_5", ui::from_top(f.top + 470, {70, 70})), Frame::kRight);
   lobby.spinner = &spinner;
-  lobby.status = &ui::label(*f.canvas, "table status", "Setting up the table",
-                            ui::from_top(f.top + 540, {500, 34}), 22, ui::tone::kText, true);
-  lobby.start = &go_button(f, *f.canvas, "start match", "Start the match", ui::from_top(f.top + 640, {320, 76}),
-                           scene::kOnline, ui::style(ui::tone::kGo, ui::tone::kText, 30));
+  lobby.status = &f.column(ui::label(*f.canvas, "table status", "Setting up the table",
+                                     ui::from_top(f.top + 540, {500, 34}), 22, ui::tone::kText, true),
+                           Frame::kRight);
+  lobby.start =
+      &f.column(go_button(f, *f.canvas, "start match", "Start the match", ui::from_top(f.top + 640, {320, 76}),
+                          scene::kOnline, ui::style(ui::tone::kGo, ui::tone::kText, 30)),
+                Frame::kRight);
+  f.arrange();
 }
 
 void build_online_match(eng::World& w) {
@@ -249,7 +262,8 @@ void build_online_match(eng::World& w) {
   for (int k = 0; k < 2; ++k) {
     float dx = k ? 120.f : -120.f;
     std::string side = k ? "cpu" : "my";
-    auto& card = ui::panel(play, side + " seat", ui::from_top(f.top + 330, {220, 330}, dx), ui::tone::kPanel, 24);
+    auto& card = f.column(
+        ui::panel(play, side + " seat", ui::from_top(f.top + 330, {220, 330}, dx), ui::tone::kPanel, 24), Frame::kLeft);
     ui::panel(card, side + " chip", ui::at({0.5f, 1.f}, {0, -44}, {44, 44}), chip[k], 22);
     ui::label(card, side + " name", who[k], ui::band(74, 34, 10), 26, ui::tone::kText, true);
     auto& dice = ui::picture(card, side + " dice", "dice_1", ui::at({0.5f, 0.5f}, {0, -10}, {110, 110}));
@@ -257,10 +271,13 @@ void build_online_match(eng::World& w) {
     (k ? match.cpu_dice : match.my_dice) = dice.find<eng::UiPicture>();
     (k ? match.cpu_score : match.my_score) = &score;
   }
-  match.status = &ui::label(play, "match status", "Roll the dice", ui::from_top(f.top + 530, {460, 34}), 24,
-                            ui::tone::kText, true);
-  auto& roll = ui::button(play, "roll", "Roll", ui::from_top(f.top + 625, {260, 84}),
-                          ui::style(ui::tone::kAccent, ui::tone::kDarkText, 36));
+  // On a wide screen the seats on the left, the state of the match and the roll at the right.
+  match.status = &f.column(
+      ui::label(play, "match status", "Roll the dice", ui::from_top(f.top + 530, {460, 34}), 24, ui::tone::kText, true),
+      Frame::kRight);
+  auto& roll = f.column(ui::button(play, "roll", "Roll", ui::from_top(f.top + 625, {260, 84}),
+                                   ui::style(ui::tone::kAccent, ui::tone::kDarkText, 36)),
+                        Frame::kRight);
   match.roll = &roll;
   on_click(roll, match, [](DiceMatch& m) { m.Roll(); });
 
@@ -268,33 +285,46 @@ void build_online_match(eng::World& w) {
   auto& result = ui::group(*f.canvas, "result panel", ui::fill());
   match.result_panel = &result;
   // The coin reward lies between the score and the buttons: it flies up into the cup over texts
-  // only, never across a control.
-  constexpr float kCardTop = 145, kCardH = 450, kRewardY = 267;
-  auto& card = ui::panel(result, "result card", ui::from_top(f.top + kCardTop + kCardH * 0.5f, {460, kCardH}),
-                         ui::tone::kPanel, 26);
-  auto& cup = ui::picture(card, "result cup", "cup", ui::at({0.5f, 1.f}, {0, -80}, {110, 110}));
-  auto& txt = ui::label(card, "result text", "Match over", ui::band(140, 56, 20), 44, ui::tone::kText, true);
+  // only, never across a control. On a wide screen the card is wide: the cup and the texts on
+  // its right half, where the roll was (a press meant for the roll finds no button there),
+  // the buttons one above the other on its left.
+  constexpr float kCardTop = 145, kRewardY = 267, kSideX = 220, kSideW = 420;
+  const float card_h = f.wide ? 310 : 450, tx = f.wide ? kSideX : 0;
+  auto text_band = [&](float y, float h) {
+    return f.wide ? ui::at({0.5f, 1.f}, {tx, -y - h * 0.5f}, {kSideW, h}) : ui::band(y, h, 20);
+  };
+  auto& card = f.column(ui::panel(result, "result card",
+                                  ui::from_top(f.top + kCardTop + card_h * 0.5f, {f.wide ? 900.f : 460.f, card_h}),
+                                  ui::tone::kPanel, 26),
+                        Frame::kMiddle);
+  auto& cup = ui::picture(card, "result cup", "cup", ui::at({0.5f, 1.f}, {tx, -80}, {110, 110}));
+  auto& txt = ui::label(card, "result text", "Match over", text_band(140, 56), 44, ui::tone::kText, true);
   match.result = &txt;
-  match.final_score = &ui::label(card, "final score", "", ui::band(200, 34, 20), 23, ui::tone::kMuted);
+  match.final_score = &ui::label(card, "final score", "", text_band(200, 34), 23, ui::tone::kMuted);
   // The coins won: filled, then hidden by the result screen; it shares the score's band.
-  auto& won = ui::label(card, "coins won", "0", ui::band(200, 34, 20), 24, ui::tone::kAccent, true);
+  auto& won = ui::label(card, "coins won", "0", text_band(200, 34), 24, ui::tone::kAccent, true);
   auto& ow = result.add<onwinr>();
   ow.txt1 = &txt;
   ow.coinswintxt = &won;
   ow.loadingPanl = f.nav->loading;
-  auto& again = ui::button(card, "new table", "New table", ui::at({0.5f, 0.f}, {-104, 118}, {190, 64}),
+  auto side_button = [&](float y, float h) { return ui::at({0.5f, 1.f}, {-kSideX, -y}, {340, h}); };
+  auto& again = ui::button(card, "new table", "New table",
+                           f.wide ? side_button(78, 64) : ui::at({0.5f, 0.f}, {-104, 118}, {190, 64}),
                            ui::style(ui::tone::kGo, ui::tone::kText, 24));
   on_click(again, ow, [](onwinr& o) { o.Reloadrafek(); });
-  auto& rematch = ui::button(card, "rematch", "Rematch", ui::at({0.5f, 0.f}, {104, 118}, {190, 64}),
+  auto& rematch = ui::button(card, "rematch", "Rematch",
+                             f.wide ? side_button(158, 64) : ui::at({0.5f, 0.f}, {104, 118}, {190, 64}),
                              ui::style(ui::tone::kAccent, ui::tone::kDarkText, 24));
   on_click(rematch, ow, [](onwinr& o) { o.Reloadra(); });
-  auto& home = ui::button(card, "result home", "Home", ui::at({0.5f, 0.f}, {0, 44}, {396, 56}),
+  auto& home = ui::button(card, "result home", "Home",
+                          f.wide ? side_button(236, 56) : ui::at({0.5f, 0.f}, {0, 44}, {396, 56}),
                           ui::style(ui::tone::kQuiet, ui::tone::kText, 24));
   on_click(home, ow, [](onwinr& o) { o.homera(); });
 
   // The coin reward: eight coins in a row on the card that then fly into the cup. Coins
   // won are not counted anywhere, so they go to the cup, not to the coin total.
-  auto& reward = ui::group(result, "coin reward", ui::from_top(f.top + kCardTop + kRewardY, {320, 40}));
+  auto& reward =
+      f.column(ui::group(result, "coin reward", ui::from_top(f.top + kCardTop + kRewardY, {320, 40}, tx)), Frame::kMiddle);
   for (int k = 0; k < showcoin::kCoins; ++k) {
     auto& c = ui::picture(reward, "coin " + std::to_string(k + 1), "coin",
                           ui::at({0.5f, 0.5f}, {(k - 3.5f) * 38.f, 0}, {34, 34}));
@@ -307,6 +337,7 @@ void build_online_match(eng::World& w) {
   reward.set_active(false);
   ow.f = &reward;
   result.set_active(false);
+  f.arrange();
 
   // Back after a pause on the result: a new match is set up.
   auto& lost = ui::dialog(*f.overlay, "table closed", "Welcome back",

@@ -86,11 +86,13 @@ void build_seats(eng::World& w) {
   SeatsBoard sb = seats_board(w);
   std::vector<Colour> colours = board_colours(sb.board);
 
+  // On a wide screen the seats panel stands on the left, what they are about and the ways on at the right.
   const float row_h = 52, gap = 6, head = 50, foot = 60;
   const float rows_h = static_cast<float>(colours.size()) * (row_h + gap);
   const float panel_h = head + rows_h + foot, panel_top = f.top + 120;
-  auto& panel = ui::panel(*f.canvas, "seats panel", ui::from_top(panel_top + panel_h * 0.5f, {460, panel_h}),
-                          ui::tone::kPanel, 26);
+  auto& panel = f.column(ui::panel(*f.canvas, "seats panel", ui::from_top(panel_top + panel_h * 0.5f, {460, panel_h}),
+                                   ui::tone::kPanel, 26),
+                         Frame::kLeft);
   auto& replay = w.make("replay").add<Replay>();
   auto& heading = ui::label(panel, "seats heading", "", ui::band(14, 30, 20), 19, ui::tone::kAccent, true);
   auto& c = panel.add<addremoveplayer>();
@@ -139,17 +141,19 @@ void build_seats(eng::World& w) {
   float below = panel_top + panel_h;
   replay.nav = f.nav;
   replay.heading = &heading;
-  replay.caption = &ui::label(*f.canvas, "last match", "", ui::from_top(below + 36, {500, 56}), 20,
-                              ui::tone::kAccent, true);
-  auto& again = ui::button(*f.canvas, "play again", "Play again", ui::from_top(below + 108, {300, 72}),
-                           ui::style(ui::tone::kGo, ui::tone::kText, 30));
+  replay.caption = &f.column(
+      ui::label(*f.canvas, "last match", "", ui::from_top(below + 36, {500, 56}), 20, ui::tone::kAccent, true),
+      Frame::kRight);
+  auto& again = f.column(ui::button(*f.canvas, "play again", "Play again", ui::from_top(below + 108, {300, 72}),
+                                    ui::style(ui::tone::kGo, ui::tone::kText, 30)),
+                         Frame::kRight);
   replay.again = &again.node();
   on_click(again, replay, [](Replay& r) { r.play(); });
 
   // Without a match in this run: a quick match that picks the board by the count.
   auto& sl = w.make("quick match").add<selectlvl>();
   sl.loadingPanl = f.nav->loading;
-  auto& quick = ui::group(*f.canvas, "quick row", ui::from_top(below + 116, {500, 100}));
+  auto& quick = f.column(ui::group(*f.canvas, "quick row", ui::from_top(below + 116, {500, 100})), Frame::kRight);
   const int counts[] = {2, 3, 4, 5, 6};
   for (int k = 0; k < 5; ++k) {
     int n = counts[k];
@@ -161,6 +165,7 @@ void build_seats(eng::World& w) {
   ui::label(quick, "quick boards", "2 to 4 colours on Classic, 5 and 6 on Six Round", ui::band(76, 26, 0), 17,
             ui::tone::kMuted);
   replay.quick = &quick;
+  f.arrange();
 }
 
 }  // namespace ludo::screens

@@ -57,13 +57,16 @@ void row(eng::Node& card, const std::string& name, const std::string& title, flo
 void build_settings(eng::World& w) {
   Frame f = frame(w, "Settings", "Your choices, and what this device keeps");
   coin_total(f);
-  auto& card = ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 222, {480, 168}), ui::tone::kPanel, 26);
+  // On a wide screen: what is kept on the left, the pages, the reset and the quick win on the right.
+  auto& card = f.column(
+      ui::panel(*f.canvas, "stored card", ui::from_top(f.top + 222, {480, 168}), ui::tone::kPanel, 26), Frame::kLeft);
   ui::label(card, "stored heading", "Kept on this device", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
       .align = eng::TextAlign::Left;
   auto& choices = card.add<StoredChoices>();
   row(card, "players", "Player count", 74, choices.players);
   row(card, "terms", "Terms", 124, choices.terms_state);
-  auto& run = ui::panel(*f.canvas, "session card", ui::from_top(f.top + 396, {480, 160}), ui::tone::kPanel, 26);
+  auto& run = f.column(
+      ui::panel(*f.canvas, "session card", ui::from_top(f.top + 396, {480, 160}), ui::tone::kPanel, 26), Frame::kLeft);
   ui::label(run, "session heading", "Until you quit the game", ui::band(14, 30, 30), 20, ui::tone::kAccent, true)
       .align = eng::TextAlign::Left;
   row(run, "board", "Board", 72, choices.board);
@@ -79,7 +82,7 @@ void build_settings(eng::World& w) {
                                        pages::configured_address(pages::kTermsAddressVar), open);
   auto& help_page = pages::page_panel(page_canvas, "help text", "Help", pages::kHelpText,
                                       pages::configured_address(pages::kHelpAddressVar), open);
-  auto& links = ui::group(*f.canvas, "links", ui::from_top(f.top + 526, {460, 70}));
+  auto& links = f.column(ui::group(*f.canvas, "links", ui::from_top(f.top + 526, {460, 70})), Frame::kRight);
   auto& read = ui::button(links, "read terms", "Read the terms", ui::at({0.5f, 0.5f}, {-116, 0}, {220, 62}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
   read.node().add<terms>().page = &terms_page;
@@ -90,10 +93,12 @@ void build_settings(eng::World& w) {
     if (eng::Node* p = hp.get()) p->set_active(true);
   });
 
-  auto& reset = ui::button(*f.canvas, "reset", "Reset all settings", ui::from_top(f.top + 618, {320, 66}),
-                           ui::style(ui::tone::kStop, ui::tone::kText, 26));
-  choices.note = &ui::label(*f.canvas, "reset note", "", ui::from_top(f.top + 672, {460, 32}), 21,
-                            ui::tone::kAccent, true);
+  auto& reset = f.column(ui::button(*f.canvas, "reset", "Reset all settings", ui::from_top(f.top + 618, {320, 66}),
+                                    ui::style(ui::tone::kStop, ui::tone::kText, 26)),
+                         Frame::kRight);
+  choices.note = &f.column(
+      ui::label(*f.canvas, "reset note", "", ui::from_top(f.top + 672, {460, 32}), 21, ui::tone::kAccent, true),
+      Frame::kRight);
   choices.note->node().set_active(false);
 
   auto& confirm = ui::dialog(*f.overlay, "reset dialog", "Reset everything?",
@@ -117,8 +122,10 @@ void build_settings(eng::World& w) {
     if (eng::Node* d = dlg.get()) d->set_active(false);
   });
 
-  go_button(f, *f.canvas, "last quick win", "Last quick win", ui::from_top(f.top + 738, {320, 62}), scene::kSeats,
-            ui::style(ui::tone::kAccent, ui::tone::kDarkText, 26));
+  f.column(go_button(f, *f.canvas, "last quick win", "Last quick win", ui::from_top(f.top + 738, {320, 62}),
+                     scene::kSeats, ui::style(ui::tone::kAccent, ui::tone::kDarkText, 26)),
+           Frame::kRight);
+  f.arrange();
 }
 
 }  // namespace ludo::screens

@@ -49,6 +49,13 @@ bool drawn(const eng::Node& n) {
   return l && l->enabled() && l->colour().a > 0.f && !l->text().empty();
 }
 
+// Screen pixels per interface unit on the canvas `n` lies on (a wide arrangement has its own).
+float canvas_scale(const eng::Node& n) {
+  for (const eng::Node* p = &n; p; p = p->parent())
+    if (auto* c = p->find<eng::Canvas>()) return eng::ui_scale(n.world().screen(), c->reference);
+  return eng::ui_scale(n.world().screen());
+}
+
 bool holds(const eng::Node* a, const eng::Node* b) {
   for (const eng::Node* p = b->parent(); p; p = p->parent())
     if (p == a) return true;
@@ -126,6 +133,8 @@ struct Case {
   int players = 4;         // the stored player count
   bool vs = false;         // the board played against the computer
   bool dark = false;       // the board in its dark look
+  int presses = 1;         // how often `press` is pressed, while it is shown (a match played out)
+  bool offline = false;    // no network: the connection check stays up
 };
 
 std::string case_name(const Case& c) {
@@ -138,6 +147,8 @@ std::string case_name(const Case& c) {
   if (c.players != 4) s += "_" + std::to_string(c.players) + "_players";
   if (c.vs) s += "_vs";
   if (c.dark) s += "_dark";
+  if (c.presses > 1) s += "_" + std::to_string(c.presses) + "_presses";
+  if (c.offline) s += "_offline";
   for (char& ch : s)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return s;
@@ -154,6 +165,7 @@ struct Opened {
   ludo::GameHooks hooks;
   explicit Opened(const Case& c) {
     backend.screen = c.screen;
+    if (c.offline) backend.reach_answer = eng::Reach::None;
     world = std::make_unique<eng::World>(backend);
     eng::World& w = *world;
     ludo::register_scenes(w, hooks);
@@ -179,16 +191,21 @@ struct Opened {
           for (ludo::Colour y : ludo::kAllColours)
             if (auto* slot = m->tally(x, y); slot && *slot) (*slot)->set_text("-4");
     if (!*c.press) return;
-    eng::Node* b = w.find(c.press);
-    EXPECT_NE(b, nullptr) << c.press;
-    if (!b) return;
-    auto p = w.screen_point_of(*b);
-    EXPECT_TRUE(p) << c.press;
-    if (!p) return;
-    w.press(*p);
-    w.run_frame(1.0 / 60, -1);
-    w.release(*p);
-    for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+    for (int k = 0; k < c.presses; ++k) {
+      eng::Node* b = w.find(c.press);
+      if (k > 0 && (!b || !b->is_active())) break;  // it went with what it led to
+      EXPECT_NE(b, nullptr) << c.press;
+      if (!b) return;
+      auto p = w.screen_point_of(*b);
+      EXPECT_TRUE(p) << c.press;
+      if (!p) return;
+      w.press(*p);
+      w.run_frame(1.0 / 60, -1);
+      w.release(*p);
+      for (int i = 0; i < 30; ++i) w.run_frame(1.0 / 60, -1);
+    }
+    if (c.presses > 1)  // what it led to comes to rest
+      for (int i = 0; i < 300; ++i) w.run_frame(1.0 / 60, -1);
   }
 };
 
@@ -214,7 +231,9 @@ TEST_P(ScreenLayout, EveryElementOnScreenAndApart) {
         }
         // Two controls leave a finger's margin between them.
         if (control(*e.node) && control(*f.node) && !holds(e.node, f.node) && !holds(f.node, e.node)) {
-          EXPECT_GE(gap(e.lo, e.hi, f.lo, f.hi), kControlGap * eng::ui_scale(scr) - 0.5f) << e << " is close to " << f;
+          EXPECT_GE(gap(e.lo, e.hi, f.lo, f.hi),
+                    kControlGap * std::min(canvas_scale(*e.node), canvas_scale(*f.node)) - 0.5f)
+              << e << " is close to " << f;
         }
       }
     }
@@ -273,12 +292,12 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
   Opened o(c);
   eng::World& w = *o.world;
   ASSERT_EQ(w.scene_name(), c.scene);
-  const float scale = eng::ui_scale(w.screen());
   const std::vector<Element> panels = player_panels(w);
   for (const auto& layer : layers(w)) {
     for (const Element& e : layer) {
       auto* l = e.node->find<eng::UiLabel>();
       if (!l || !l->enabled() || l->text().empty() || l->colour().a <= 0.f) continue;
+      const float scale = canvas_scale(*e.node);
       const TextBox t = text_box(*l, *e.node->find<eng::UiRect>(), scale);
       const float px = std::round(l->font_size * scale);
       const float edge = std::max(2.f, 0.15f * px);  // room between a text and its plate's edge
@@ -312,7 +331,7 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
         if (f.node == e.node || (plate && f.node == plate->node) || holds(f.node, e.node) || holds(e.node, f.node))
           continue;
         if (auto* fl = f.node->find<eng::UiLabel>(); fl && fl->enabled() && !fl->text().empty() && fl->colour().a > 0.f) {
-          const TextBox u = text_box(*fl, *f.node->find<eng::UiRect>(), scale);
+          const TextBox u = text_box(*fl, *f.node->find<eng::UiRect>(), canvas_scale(*f.node));
           if (e.node < f.node) {  // each pair once
             EXPECT_GE(gap(t.lo, t.hi, u.lo, u.hi), 1.f)
                 << "\"" << l->text() << "\" " << t << " runs into \"" << fl->text() << "\" " << u;
@@ -328,6 +347,20 @@ TEST_P(ScreenLayout, TextsKeepApartAndInsideTheirFrames) {
   }
 }
 
+// What opens over the screens or comes on them as they are used.
+std::vector<Case> screen_extras(Vec2 z) {
+  return {
+      Case{.scene = "on", .screen = z, .press = "roll", .presses = 40},  // the match played out: the result card
+      Case{.scene = "submenu3", .screen = z, .press = "check again", .offline = true},  // the connection check
+      Case{.scene = "fekludo", .screen = z, .via = "ludogol", .players = 6},            // six seats
+      Case{.scene = "fekludo", .screen = z, .via = "ludo"},                   // a match to play again
+      
+      Case{.scene = "6", .screen = z, .press = "help page"},                   // the pages over the screen
+      Case{.scene = "6", .screen = z, .press = "read terms"},
+
+  };
+}
+
 std::vector<Case> cases() {
   const Vec2 sizes[] = {{360, 640}, {540, 960}, {540, 720}, {960, 540}, {1080, 1920}};
   std::vector<Case> out;
@@ -337,7 +370,13 @@ std::vector<Case> cases() {
   for (Vec2 z : sizes) out.push_back({"menu", z, false});  // the terms dialog over the menu
   for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
   for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
-  for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});    // six seats in the key
+  for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});   // six seats in the key
+  for (Vec2 z : sizes)
+    for (const Case& c : screen_extras(z)) out.push_back(c);
+  // The screens' two columns at a larger wide size, with the dialog over them.
+  for (const char* s : {"submenu3", "fekon", "on", "fekludo", "6", "s"}) out.push_back({s, {1280, 720}});
+  out.push_back({"6", {1280, 720}, true, "reset"});
+  for (const Case& c : screen_extras({1280, 720})) out.push_back(c);
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
   // Against the computer the auto-roll switches are labels with no pill, in either look.
@@ -382,13 +421,42 @@ std::vector<Case> wide_cases() {
   // beside the board, and the screens whose column reads at that size.
   const char* at_720[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "ludowin",
                           "submenu3", "fekon", "on", "fekludo", "6", "s"};
-  const char* at_540[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "on"};
+  const char* at_540[] = {"splash", "ludo",     "ludon", "ludos", "ludosh",  "ludogol2", "ludogol",
+                          "snk",    "submenu3", "fekon", "on",    "fekludo", "6",        "s"};
   std::vector<Case> out;
   for (const char* s : at_540) out.push_back({s, {960, 540}});
   for (const char* s : at_720) out.push_back({s, {1280, 720}});
   for (const char* s : all) out.push_back({s, {1920, 1080}});
+  // What opens over the screens, and what they show as they are used.
+  for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) {
+    out.push_back({"6", z, true, "reset"});
+    out.push_back({"s", z, true, "", false, "", 6});
+    out.push_back({"6", z, true, "", false, "ludo"});
+    out.push_back({"6", z, true, "last quick win"});  // the loading panel on the way out
+    for (const Case& c : screen_extras(z)) out.push_back(c);
+  }
+
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(WideScreens, WideText, ::testing::ValuesIn(wide_cases()),
                          [](const auto& info) { return case_name(info.param); });
+
+// The dice match's result comes up where its roll button was: a press meant for the roll
+// finds none of the result's buttons there.
+TEST(DiceMatchResult, NoButtonWhereTheRollWas) {
+  for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+    Opened o(Case{.scene = "on", .screen = z, .press = "roll", .presses = 40});
+    eng::World& w = *o.world;
+    eng::Node* roll = w.find("roll");
+    eng::Node* card = w.find("result card");
+    ASSERT_TRUE(roll && card);
+    ASSERT_TRUE(card->is_active()) << z.x << "x" << z.y;
+    auto* r = roll->find<eng::UiRect>();
+    for (const char* name : {"new table", "rematch", "result home"}) {
+      auto* b = w.find(name)->find<eng::UiRect>();
+      EXPECT_GT(gap(r->screen_min(), r->screen_max(), b->screen_min(), b->screen_max()), 0.f)
+          << name << " lies where the roll was at " << z.x << "x" << z.y;
+    }
+  }
+}

@@ -232,6 +232,7 @@ struct DesktopBackend::Impl {
     }
     if (opt.audio) audio = std::make_unique<AudioOut>();
     painter = std::make_unique<Painter>(renderer, opt.assets_dir, fonts);
+    painter->blend_turned_in_two_steps(opt.two_step_blend);
     last_tick = SDL_GetPerformanceCounter();
   }
 

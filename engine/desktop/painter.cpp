@@ -75,5 +75,6 @@ Painter::Painter(SDL_Renderer* renderer, std::string assets_dir, FontFiles fonts
     : impl_(std::make_unique<Impl>(renderer, std::move(assets_dir), std::move(fonts))) {}
 Painter::~Painter() = default;
 void Painter::paint(const DrawList& list, const Letterbox& box) { impl_->paint(list, box); }
+void Painter::blend_turned_in_two_steps(bool on) { impl_->two_step = on; }
 
 }  // namespace eng

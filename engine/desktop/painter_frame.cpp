@@ -102,12 +102,18 @@ void Painter::Impl::draw_entry(const Entry& e) {
 }
 
 // The pixels an entry touches (within the view), drawn as it is measured or only measured.
-SDL_Rect Painter::Impl::drawn_bounds(const Entry& e, bool measure_only) {
+SDL_Rect Painter::Impl::drawn_bounds(Entry& e, bool measure_only) {
   touched[0] = touched[1] = INFINITY;
   touched[2] = touched[3] = -INFINITY;
+  covering.clear();
   measuring = measure_only;
   draw_entry(e);
   measuring = false;
+  std::sort(covering.begin(), covering.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+    return std::int64_t(a.w) * a.h > std::int64_t(b.w) * b.h;
+  });
+  e.n_covers = static_cast<int>(std::min(covering.size(), e.covers.size()));
+  std::copy_n(covering.begin(), e.n_covers, e.covers.begin());
   SDL_Rect out{0, 0, 0, 0};
   if (!(touched[0] <= touched[2] && touched[1] <= touched[3])) return out;
   // A pixel of margin: the renderer rounds edges either way.
@@ -179,37 +185,79 @@ std::vector<SDL_Rect> merged(const std::vector<SDL_Rect>& in) {
   return out;
 }
 
+// `area` less `hole`: up to four rectangles, added to `out`.
+void cut(const SDL_Rect& area, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&area, &hole, &in)) {
+    out.push_back(area);
+    return;
+  }
+  const int ax1 = area.x + area.w, ay1 = area.y + area.h, ix1 = in.x + in.w, iy1 = in.y + in.h;
+  if (in.y > area.y) out.push_back({area.x, area.y, area.w, in.y - area.y});
+  if (iy1 < ay1) out.push_back({area.x, iy1, area.w, ay1 - iy1});
+  if (in.x > area.x) out.push_back({area.x, in.y, in.x - area.x, in.h});
+  if (ix1 < ax1) out.push_back({ix1, in.y, ax1 - ix1, in.h});
+}
+
 }  // namespace
 
 // Gives each entry of `now` the bounds of the same entry in the last frame where there is
-// one in the same order. The places of the others, old and new, are what has to be redrawn.
+// one in the same order. The places of the others, old and new, are what has to be redrawn,
+// less what an unchanged opaque entry above them hides in both frames.
 std::vector<SDL_Rect> Painter::Impl::damage(std::vector<Entry>& now) {
+  constexpr std::size_t kNone = SIZE_MAX;
   std::unordered_map<std::size_t, std::vector<std::size_t>> at;
   for (std::size_t i = 0; i < last_entries.size(); ++i)
     if (last_entries[i].kind != Entry::Varies) at[last_entries[i].hash()].push_back(i);
+  std::vector<std::size_t> old_of(now.size(), kNone);
   std::vector<bool> matched(last_entries.size(), false);
-  std::vector<SDL_Rect> out;
   std::size_t next = 0;  // matches keep the order: only later old entries are candidates
-  for (Entry& e : now) {
-    std::size_t found = last_entries.size();
+  for (std::size_t j = 0; j < now.size(); ++j) {
+    Entry& e = now[j];
     if (e.kind != Entry::Varies)
       if (auto it = at.find(e.hash()); it != at.end())
         for (std::size_t i : it->second)
           if (i >= next && !matched[i] && last_entries[i].same(e)) {
-            found = i;
+            old_of[j] = i;
             break;
           }
-    if (found < last_entries.size()) {
-      matched[found] = true;
-      next = found + 1;
-      e.bounds = last_entries[found].bounds;
+    if (old_of[j] != kNone) {
+      const Entry& was = last_entries[old_of[j]];
+      matched[old_of[j]] = true;
+      next = old_of[j] + 1;
+      e.bounds = was.bounds;
+      e.covers = was.covers;
+      e.n_covers = was.n_covers;
     } else {
       e.bounds = drawn_bounds(e, true);
-      out.push_back(e.bounds);
     }
   }
+  // The opaque covers of the unchanged entries, each with its place in the new and the old order.
+  struct Cover {
+    SDL_Rect area;
+    std::size_t now_at, old_at;
+  };
+  std::vector<Cover> covers;
+  for (std::size_t j = 0; j < now.size(); ++j)
+    if (old_of[j] != kNone)
+      for (int k = 0; k < now[j].n_covers; ++k) covers.push_back({now[j].covers[static_cast<std::size_t>(k)], j, old_of[j]});
+  std::vector<SDL_Rect> out, pieces, rest;
+  auto add = [&](const SDL_Rect& area, bool in_now, std::size_t at_index) {
+    if (area.w <= 0 || area.h <= 0) return;
+    pieces.assign(1, area);
+    for (const Cover& c : covers) {
+      if ((in_now ? c.now_at : c.old_at) <= at_index) continue;  // not above it
+      rest.clear();
+      for (const SDL_Rect& p : pieces) cut(p, c.area, rest);
+      pieces.swap(rest);
+      if (pieces.empty()) return;
+    }
+    out.insert(out.end(), pieces.begin(), pieces.end());
+  };
+  for (std::size_t j = 0; j < now.size(); ++j)
+    if (old_of[j] == kNone) add(now[j].bounds, true, j);
   for (std::size_t i = 0; i < last_entries.size(); ++i)
-    if (!matched[i]) out.push_back(last_entries[i].bounds);
+    if (!matched[i]) add(last_entries[i].bounds, false, i);
   return merged(out);
 }
 

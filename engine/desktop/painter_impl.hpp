@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -50,11 +51,16 @@ struct Tex {
   SDL_Texture* t = nullptr;
   int w = 0, h = 0;
   std::uint64_t used = 0;
+  float reach = -1;  // the radius about the middle holding every visible texel; < 0: not known
+  // The fully opaque band of whole rows and of whole columns through the middle (texels).
+  SDL_Rect solid_rows{0, 0, 0, 0}, solid_cols{0, 0, 0, 0};
+  std::shared_ptr<std::vector<Uint32>> texels;  // its pixels, read back once it is drawn turned
 };
 
 inline void free_tex(Tex& t) {
   if (t.t) SDL_DestroyTexture(t.t);
   t.t = nullptr;
+  t.texels.reset();
 }
 
 // Cairo keeps premultiplied pixels; SDL blends straight alpha. Fully clear pixels take
@@ -121,6 +127,14 @@ struct Painter::Impl {
   bool software = false;
   std::map<std::tuple<SDL_Texture*, int, int>, Tex> stretched;  // by source, width, height
 
+  // There a turned picture with a tint costs the renderer's slowest path, which picks each
+  // pixel's texel and blends it in one go. The renderer's plain path picks the same texels,
+  // so such a picture is drawn unblended into a scratch texture first and tinted and blended
+  // into the kept frame here, with the renderer's own arithmetic (tint_blend): the same pixels.
+  bool two_step = true;
+  Tex* turning = nullptr;  // the Tex of the picture quad() draws, while it draws
+  std::vector<Uint32> turn_src, turn_dst;
+
   // The kept frame: the last frame's picture, in a texture the size of the target. A frame
   // redraws only where an entry (a world item, an interface item, an advert) differs from
   // the last frame's: where the old one lay and where the new one lies.
@@ -131,6 +145,8 @@ struct Painter::Impl {
     std::string name;   // picture or text
     std::array<float, 26> v{};
     SDL_Rect bounds{0, 0, 0, 0};  // the pixels it touches
+    std::array<SDL_Rect, 2> covers{};  // pixels it paints opaque, hiding what lies beneath
+    int n_covers = 0;
     bool same(const Entry& o) const { return kind != Varies && kind == o.kind && name == o.name && v == o.v; }
     std::size_t hash() const;  // equal for entries that are the same
   };
@@ -145,6 +161,11 @@ struct Painter::Impl {
   // Each drawing call widens `touched` by what it covers; while measuring it draws nothing.
   bool measuring = false;
   float touched[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
+  SDL_Rect limit{0, 0, 0, 0};  // while a picture with a known reach draws: what it can touch,
+  Vec2 limit_mid{0, 0};        // the box around this circle
+  float limit_radius = 0;
+  bool limited = false;
+  std::vector<SDL_Rect> covering;  // what the entry being drawn paints opaque
 
   // The frame being drawn.
   const DrawList* list = nullptr;
@@ -176,13 +197,19 @@ struct Painter::Impl {
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst);
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
   void fill(const SDL_Rect& area);
+  void cover(SDL_Rect area);
 
   Vec2 world_px(Vec3 p) const;
   bool off_view(const Vec2* p, int n) const;
-  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col);
-  bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col);
+  // A picture's quad. With `info` (the Tex of t) what it touches is kept to the circle that
+  // holds what it shows (Tex::reach), however it is turned.
+  void quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color col, Tex* info = nullptr);
+  // `solid`: the texture's opaque bands, when known.
+  bool upright(SDL_Texture* t, Vec2 a, Vec2 b, SDL_Color col, const Tex* solid = nullptr);
+  bool turned(SDL_Texture* t, const SDL_Vertex v[4], Tex* info);
+  const std::vector<Uint32>* texels_of(Tex& t);
   void rect_quad(SDL_Texture* t, float x0, float y0, float x1, float y1, SDL_Color col, Vec2 uv0 = {0, 0},
-                 Vec2 uv1 = {1, 1});
+                 Vec2 uv1 = {1, 1}, const Tex* solid = nullptr);
 
   // ---- world ----------------------------------------------------------------
 
@@ -198,7 +225,7 @@ struct Painter::Impl {
 
   struct PxRect { float x0, y0, x1, y1; };
   PxRect px_rect(Vec2 mn, Vec2 mx) const;
-  void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left);
+  void filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left, const Tex* solid = nullptr);
   void panel(PxRect p, Rgba c, float corner_px, float fill = 1, bool from_left = true, float ring_px = 0);
   void draw_picture(const DrawList::Ui& u);
   void label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Rgba c);
@@ -212,7 +239,7 @@ struct Painter::Impl {
   std::vector<Entry> entries() const;
   void draw_item(const DrawList::Item& it);
   void draw_entry(const Entry& e);
-  SDL_Rect drawn_bounds(const Entry& e, bool measure_only);
+  SDL_Rect drawn_bounds(Entry& e, bool measure_only);  // also sets e's covers
   std::vector<SDL_Rect> damage(std::vector<Entry>& now);
   void draw_back();
   void redraw(SDL_Rect area, const std::vector<Entry>& now);

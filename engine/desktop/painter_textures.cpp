@@ -63,6 +63,38 @@ Tex texture_from(SDL_Renderer* r, cairo_surface_t* s) {
   t.w = cairo_image_surface_get_width(s);
   t.h = cairo_image_surface_get_height(s);
   std::vector<Uint32> px = straight_alpha(s);
+  float far2 = 0;
+  for (int y = 0; y < t.h; ++y)
+    for (int x = 0; x < t.w; ++x)
+      if (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.w) + static_cast<std::size_t>(x)] >> 24) {
+        float dx = std::abs(static_cast<float>(x) + 0.5f - static_cast<float>(t.w) * 0.5f) + 0.5f;
+        float dy = std::abs(static_cast<float>(y) + 0.5f - static_cast<float>(t.h) * 0.5f) + 0.5f;
+        far2 = std::max(far2, dx * dx + dy * dy);
+      }
+  t.reach = std::sqrt(far2);
+  // Whole rows (columns) of opaque texels, the run through the middle one.
+  auto opaque = [&](int x, int y) {
+    return (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.w) + static_cast<std::size_t>(x)] >> 24) == 255;
+  };
+  auto run = [](int n, int mid, auto whole) {
+    if (n <= 0 || !whole(mid)) return std::make_pair(0, 0);
+    int a = mid, b = mid + 1;
+    while (a > 0 && whole(a - 1)) --a;
+    while (b < n && whole(b)) ++b;
+    return std::make_pair(a, b);
+  };
+  auto [r0, r1] = run(t.h, t.h / 2, [&](int y) {
+    for (int x = 0; x < t.w; ++x)
+      if (!opaque(x, y)) return false;
+    return true;
+  });
+  auto [c0, c1] = run(t.w, t.w / 2, [&](int x) {
+    for (int y = 0; y < t.h; ++y)
+      if (!opaque(x, y)) return false;
+    return true;
+  });
+  t.solid_rows = {0, r0, t.w, r1 - r0};
+  t.solid_cols = {c0, 0, c1 - c0, t.h};
   t.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
   if (!t.t) return t;
   SDL_UpdateTexture(t.t, nullptr, px.data(), t.w * 4);

@@ -10,10 +10,10 @@ Painter::Impl::PxRect Painter::Impl::px_rect(Vec2 mn, Vec2 mx) const {
 }
 
 // A picture over a rectangle, cut to its fill amount.
-void Painter::Impl::filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left) {
+void Painter::Impl::filled(SDL_Texture* t, PxRect p, SDL_Color col, float fill, bool from_left, const Tex* solid) {
   fill = clamp01f(fill);
   if (fill <= 0) return;
-  if (fill >= 0.9999f) return rect_quad(t, p.x0, p.y0, p.x1, p.y1, col);
+  if (fill >= 0.9999f) return rect_quad(t, p.x0, p.y0, p.x1, p.y1, col, {0, 0}, {1, 1}, solid);
   if (from_left) return rect_quad(t, p.x0, p.y0, p.x0 + (p.x1 - p.x0) * fill, p.y1, col, {0, 0}, {fill, 1});
   // Radial: clockwise from twelve o'clock, as a fan from the centre.
   Vec2 c{(p.x0 + p.x1) * 0.5f, (p.y0 + p.y1) * 0.5f};
@@ -48,13 +48,14 @@ void Painter::Impl::panel(PxRect p, Rgba c, float corner_px, float fill, bool fr
   float w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (!(w >= 0.5f && h >= 0.5f) || w > 4 * kMaxTexture || h > 4 * kMaxTexture || c.a <= 0) return;
   SDL_Texture* t = nullptr;
+  Tex* tex = nullptr;
   int ring = ring_px > 0 ? std::max(1, static_cast<int>(std::lround(ring_px))) : 0;
   if (corner_px >= 0.5f || ring > 0) {
-    Tex* tex = panel_texture(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
-                             static_cast<int>(std::lround(corner_px)), ring);
+    tex = panel_texture(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+                        static_cast<int>(std::lround(corner_px)), ring);
     if (tex) t = tex->t;
   }
-  filled(t, p, sdl(c), fill, from_left);
+  filled(t, p, sdl(c), fill, from_left, tex);
 }
 
 void Painter::Impl::draw_picture(const DrawList::Ui& u) {
@@ -63,7 +64,7 @@ void Painter::Impl::draw_picture(const DrawList::Ui& u) {
   float w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (!(w >= 0.5f && h >= 0.5f) || u.colour.a <= 0) return;
   if (Tex* t = picture_texture(u.image, std::min(w, 4096.f), std::min(h, 4096.f)))
-    filled(t->t, p, sdl(u.colour), u.fill, u.fill_left);
+    filled(t->t, p, sdl(u.colour), u.fill, u.fill_left, t);
 }
 
 void Painter::Impl::label(PxRect p, const std::string& text, float size, bool bold, TextAlign align, Rgba c) {

@@ -17,7 +17,7 @@ void Painter::Impl::draw_sprite(const DrawList::Sprite& s) {
   if (w < 0.25f && hh < 0.25f) return;
   if (w * hh > 4.f * static_cast<float>(view.w) * static_cast<float>(view.h)) return draw_window(s.image, c, s.colour);
   if (Tex* t = picture_texture(s.image, std::min(w, 4096.f), std::min(hh, 4096.f)))
-    quad(t->t, c, {0, 0}, {1, 1}, sdl(s.colour));
+    quad(t->t, c, {0, 0}, {1, 1}, sdl(s.colour), t);
 }
 
 // The visible part of a picture whose corners are c (as for quad), drawn pixel for pixel.
@@ -93,7 +93,7 @@ void Painter::Impl::draw_spark(const DrawList::Spark& s) {
   if (!finite(p) || !std::isfinite(half) || half > 4096) return;
   Vec2 c[4] = {{p.x - half, p.y - half}, {p.x + half, p.y - half}, {p.x + half, p.y + half}, {p.x - half, p.y + half}};
   if (off_view(c, 4)) return;
-  quad(glow.t, c, {0, 0}, {1, 1}, sdl(s.colour));
+  quad(glow.t, c, {0, 0}, {1, 1}, sdl(s.colour), &glow);
 }
 
 void Painter::Impl::draw_trail(const DrawList::Trail& t) {

@@ -177,6 +177,8 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
     add_sprite(d, "piece_red", {-1.6f, -2.7f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});
     add_sprite(d, "no-such-picture", {2, 2, 0}, {2, 2}, {0.2f, 0.8f, 0.4f, 0.6f});
     add_dice(d, glm::translate(eng::Mat4(1), Vec3(1.5f, -1.5f, -1)), 1.6f);
+    add_sprite(d, "rays", {-1, 3.5f, 0}, {4, 4}, {1, 0.85f, 0.35f, 0.5f});
+    d.sprites.back().world = glm::rotate(d.sprites.back().world, 0.2f, Vec3(0, 0, 1));
     d.ui.push_back(ui(DrawList::Ui::Picture, {60, 700}, {260, 780}, {0.9f, 0.6f, 0.1f, 1}));
     DrawList::Ui label = ui(DrawList::Ui::Label, {40, 820}, {500, 900}, {1, 1, 1, 1});
     label.text = "Score 42";
@@ -202,6 +204,7 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
       {"a piece turns a little",
        [](DrawList& d) { d.sprites[1].world = glm::rotate(d.sprites[1].world, 0.3f, Vec3(0, 0, 1)); }},
       {"a piece goes", [&](DrawList& d) { d.order.erase(order_of(d, 2)); }},
+      {"the rays turn", [](DrawList& d) { d.sprites[4].world = glm::rotate(d.sprites[4].world, 0.15f, Vec3(0, 0, 1)); }},
       {"a piece comes on top", [](DrawList& d) { add_sprite(d, "piece_green", {-1.8f, -2.9f, 0}, {1.2f, 1.2f}, {1, 1, 1, 1}); }},
       {"two overlapping pieces swap", [&](DrawList& d) { std::iter_swap(order_of(d, 1), order_of(d, 2)); }},
       {"a picture fades", [](DrawList& d) { d.sprites[3].colour.a = 0.3f; }},
@@ -254,6 +257,64 @@ TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
     EXPECT_GT(difference(over, from_nothing), 8) << "the change shows";
     EXPECT_LE(difference(over, fresh), 1);
     EXPECT_LE(difference(shoot(a), from_nothing), 1) << "and goes again";
+  }
+}
+
+// Turned, tinted pictures blended in two steps come out exactly as the renderer blends them:
+// any angle, tint, size and place, cut by the screen's edges, over other pictures, and over a
+// kept frame where only they changed.
+TEST_F(DesktopOffscreen, TurnedPicturesComeOutAsTheRendererDrawsThem) {
+  struct Turn {
+    const char* image;
+    Vec3 at;
+    float size, angle;
+    Rgba tint;
+  };
+  const Turn turns[] = {
+      {"rays", {0, 2, 0.5f}, 4.f, 0.37f, {1, 0.85f, 0.35f, 0.35f}},
+      {"rays", {-2.6f, 4.6f, 0.4f}, 3.f, 1.91f, {1, 1, 1, 1}},          // past the top-left corner
+      {"rays", {2.4f, -4.2f, 0.3f}, 9.f, -0.83f, {0.2f, 0.9f, 0.5f, 0.8f}},  // larger than the screen is wide
+      {"piece_red", {0.4f, -1, 0.2f}, 1.5f, 2.71f, {1, 1, 1, 0.6f}},
+      {"burst", {-1, -2.5f, 0.1f}, 2.2f, 0.05f, {0.9f, 0.4f, 1, 1}},
+  };
+  auto list = [&](float turn) {
+    DrawList d = empty_list();
+    add_sprite(d, "board_plate", {0, 0, 1}, {5, 5}, {1, 1, 1, 1});
+    for (const Turn& t : turns) {
+      add_sprite(d, t.image, t.at, {t.size, t.size}, t.tint);
+      d.sprites.back().world = glm::rotate(d.sprites.back().world, t.angle + turn, Vec3(0, 0, 1));
+    }
+    DrawList::Ui plate;
+    plate.kind = DrawList::Ui::Picture;
+    plate.min = {60, 300};
+    plate.max = {480, 420};
+    plate.colour = {0.15f, 0.18f, 0.25f, 1};
+    plate.corner = 16;
+    d.ui.push_back(plate);
+    return d;
+  };
+  eng::DesktopOptions o;
+  o.offscreen = true;
+  o.two_step_blend = false;
+  eng::DesktopBackend plain(o);
+  auto by_renderer = [&](const DrawList& d) {
+    plain.draw(d);
+    fs::path file = dir_ / "plain.png";
+    EXPECT_TRUE(plain.capture(file.string()));
+    return read_png(file);
+  };
+  auto differing = [](const Image& a, const Image& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+    return n;
+  };
+  for (float turn : {0.f, 0.011f, 0.5236f, 1.3f, 3.9f}) {
+    SCOPED_TRACE(turn);
+    const DrawList d = list(turn);
+    const Image mine = shoot(d), theirs = by_renderer(d);
+    EXPECT_EQ(differing(mine, theirs), 0);
+    EXPECT_GT(differing(mine, by_renderer(list(turn + 0.2f))), 1000) << "the pictures do turn";
   }
 }
 

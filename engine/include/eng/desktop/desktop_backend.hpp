@@ -20,6 +20,7 @@ struct DesktopOptions {
   std::string art_variable = "LUDO_ASSETS_DIR";
   std::string font_family = "DejaVu Sans";  // found through fontconfig, regular and bold
   std::string opener;      // the program that opens web addresses, found on PATH; empty: xdg-open
+  bool two_step_blend = true;  // false: turned pictures are left to the renderer (Painter)
 };
 
 class DesktopBackend : public Backend {

@@ -22,6 +22,9 @@ class Painter {
   // Clears the whole target to black and draws the list inside the letterbox.
   // A picture name with no file below <assets>/sprites draws as a plain square.
   void paint(const DrawList& list, const Letterbox& box);
+  // On the software renderer turned, tinted pictures are blended in two cheaper steps with
+  // the same result; false leaves them to the renderer (to compare the two).
+  void blend_turned_in_two_steps(bool on);
 
  private:
   struct Impl;

@@ -35,13 +35,21 @@ std::string letters(ludo::Colour c) { return std::string(letter(c)); }
 // in those units, and the view is `width` world units wide.
 struct View {
   Vec2 canvas;
-  float width, raise;
+  float width;
+  Vec2 eye;  // the camera's centre
   Vec2 px(Vec2 world) const {
     float ppu = canvas.x / width;
-    return {canvas.x * 0.5f + world.x * ppu, canvas.y * 0.5f + (world.y - raise) * ppu};
+    return {canvas.x * 0.5f + (world.x - eye.x) * ppu, canvas.y * 0.5f + (world.y - eye.y) * ppu};
   }
+  Vec2 world(Vec2 px) const { return eye + (px - canvas * 0.5f) / ppu(); }
   float ppu() const { return canvas.x / width; }
 };
+
+// The gap between the board picture and the advert strip or the screen's lower edge on a wide
+// screen, and the height of a row of buttons along the top or the bottom of its margins.
+constexpr float kWideGap = 8.f, kWideRow = 48.f;
+// How far the look switches at the top right reach down from the advert strip.
+constexpr float kLookRow = 82.f;
 
 // How wide the camera fit makes the view: the board design's width, or more on a screen
 // wider than 9:16, so that the design's whole 9:16 view fits the screen's height. The view
@@ -454,6 +462,25 @@ class LookIcons : public eng::Script {
   const std::string kPawn = "pawn", kToken = "token";
 };
 
+// At start, after the match manager has taken its set's dice corners: the corners the board's
+// layout gives the dice on a wide screen, and the dice on its corner among them.
+class LaidOutCorners : public eng::Script {
+ public:
+  const char* kind() const override { return "laid-out corners"; }
+  std::vector<std::pair<ludo::Colour, Vec3>> corners;
+  eng::Ref<eng::Node> dice;
+  void started() override {
+    set_enabled(false);  // once only
+    ludomanager* m = ludomanager::ludoinstance(world()).get();
+    if (!m) return;
+    eng::Node* d = dice.get();
+    for (const auto& [c, at] : corners) {
+      if (d && same_position(d->position(), m->corner(c))) d->set_position(at);
+      m->corner(c) = at;
+    }
+  }
+};
+
 // The sprite root's local position at home, on the piece classes that keep it.
 template <class T>
 void set_last(T* p, Vec3 v) {
@@ -548,6 +575,22 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
   b_.scene = design_.scene;
   b_.set = design_.set;
   b_.board_width = view_width(design_, w.screen());
+  eye_ = {design_.camera_x, camOrtho::raise_for(design_.scene)};
+  for (ludo::Colour c : kAllColours) corners_[static_cast<std::size_t>(c)] = dice_corner(design_.set, c);
+  if (ui::wide_screen(w.screen())) {
+    b_.ui_reference = ui::kWideReference;
+    // The board picture as tall as the room under the advert strip, or as the margins allow.
+    const Vec2 units = eng::ui_size(w.screen(), b_.ui_reference);
+    const float top = ui::banner_height(w.screen(), b_.ui_reference);
+    const float tall = design_.picture_height > 0 ? design_.picture_height : design_.board_width;
+    const float k = std::min((units.y - top - 2 * kWideGap) / tall,
+                             (units.x - 2 * design_.wide_margin) / (design_.board_width + 2 * design_.wide_beside));
+    if (std::isfinite(k) && k > 0) {
+      b_.board_width = units.x / k;
+      // Centred under the advert strip.
+      eye_ = design_.picture_centre + Vec2{0, top * 0.5f / k};
+    }
+  }
   make_camera();
   make_manager();
 }
@@ -556,7 +599,8 @@ void BoardKit::make_camera() {
   // Centred on the board; the board's camera fit (a dressing) sizes the view to the
   // board's width and raises it by camOrtho::raise_for, which the interface layout assumes.
   auto& cam = w_->make("Main Camera");
-  cam.set_position({0, 0, -10});
+  // Where the fit's raise takes it to the eye.
+  cam.set_position({eye_.x, eye_.y - camOrtho::raise_for(design_.scene), -10});
   auto& c = cam.add<eng::Camera>();
   Vec2 s = w_->screen();
   c.half_height = b_.board_width * s.y / s.x * 0.5f;
@@ -566,7 +610,6 @@ void BoardKit::make_camera() {
   b_.view = &picture("board view", "", {0, 0}, Vec2(b_.board_width), Rgba{1, 1, 1, 0}, order::kPlate - 1);
 
   auto& canvas = w_->make("Canvas");
-  if (ui::wide_screen(s)) b_.ui_reference = ui::kWideReference;
   canvas.add<eng::Canvas>().reference = b_.ui_reference;
   w_->place_canvas(canvas);
   b_.canvas = &canvas;
@@ -722,7 +765,7 @@ void BoardKit::shape_mark(ludo::Colour c, Vec2 at, float size, float alpha) {
 
 void BoardKit::make_dice() {
   auto& d = w_->make("bd");
-  d.set_position(dice_corner(design_.set, design_.opening));
+  d.set_position(corner(design_.opening));
   auto& ctl = add_dice_class(d, design_.set);
   d.set_local_scale(ctl.traits().rest_scale);
   d.add<eng::DiceMesh>().faces = dice_faces();
@@ -734,8 +777,23 @@ void BoardKit::make_dice() {
 }
 
 eng::Vec2 BoardKit::screen_point(Vec2 world) const {
-  const View view{eng::ui_size(w_->screen(), b_.ui_reference), b_.board_width, camOrtho::raise_for(design_.scene)};
-  return view.px(world);
+  return View{eng::ui_size(w_->screen(), b_.ui_reference), b_.board_width, eye_}.px(world);
+}
+
+eng::Vec2 BoardKit::world_point(Vec2 ui) const {
+  return View{eng::ui_size(w_->screen(), b_.ui_reference), b_.board_width, eye_}.world(ui);
+}
+
+bool BoardKit::wide() const {
+  return b_.ui_reference.x == ui::kWideReference.x && b_.ui_reference.y == ui::kWideReference.y;
+}
+
+float BoardKit::ui_per_unit() const { return eng::ui_size(w_->screen(), b_.ui_reference).x / b_.board_width; }
+
+void BoardKit::set_corner(ludo::Colour c, Vec3 at) {
+  corners_[static_cast<std::size_t>(c)] = at;
+  moved_corners_ = true;
+  if (b_.dice && c == design_.opening) b_.dice->set_position(at);
 }
 
 void BoardKit::progress_ui(ludo::Colour c, Vec2 lo, float width) {
@@ -858,37 +916,50 @@ void BoardKit::look_buttons(Vec2 lo) {
 constexpr float kPanelWidth = 2.1f;
 
 // On a wide screen a colour's progress, tally and auto-roll switch stand on a card in the
-// margin on its corner's side, level with the corner where the top buttons leave room.
+// margin on its corner's side, from the screen's edge to the plate under its dice spot, level
+// with the dice where the rows of buttons along the top and the bottom leave room.
 void BoardKit::side_card(ludo::Colour c, float y, bool left) {
-  constexpr float kWidth = 236, kHeight = 84, kEdge = 14;
+  constexpr float kHeight = 86, kEdge = 10, kPad = 10;
   eng::Node& canvas = *b_.canvas;
   const Vec2 units = eng::ui_size(w_->screen(), b_.ui_reference);
-  const float top = units.y - ui::banner_height(canvas) - 126.f;
-  const float mid = std::clamp(y, kEdge + kHeight * 0.5f, top - kHeight * 0.5f);
-  const float x0 = left ? kEdge : units.x - kEdge - kWidth;
+  const float top = units.y - ui::banner_height(canvas) - kLookRow - kWideGap;
+  const float bottom = kWideGap + kWideRow + kWideGap;
+  const float mid = std::clamp(y, bottom + kHeight * 0.5f, top - kHeight * 0.5f);
+  const Vec3 at = corner(c);
+  const float plate = screen_point({at.x + (left ? -0.45f : 0.45f), at.y}).x;
+  const float x0 = left ? kEdge : plate + kWideGap, x1 = left ? plate - kWideGap : units.x - kEdge;
+  const float y0 = mid - kHeight * 0.5f, width = x1 - x0;
   const std::string l = letters(c);
   // One object holds the card's parts, so that they show and hide together.
   auto& holder = w_->make(l + " progress", &canvas);
   holder.add<eng::UiRect>(Vec2{0}, Vec2{1}, Vec2{0}, Vec2{0}).blocks_taps = false;
-  auto& card = ui_box(*w_, "card " + l, holder, {x0, mid - kHeight * 0.5f}, {x0 + kWidth, mid + kHeight * 0.5f});
+  auto& card = ui_box(*w_, "card " + l, holder, {x0, y0}, {x1, y0 + kHeight});
   card.find<eng::UiRect>()->blocks_taps = false;
   card.add<eng::UiPicture>("", eng::blend(look(c).light, Rgba{1, 1, 1, 1}, 0.2f)).corner = 12;
-  // The switch on the outer side, progress over tally on the inner side.
+  // The switch at the top on the outer side, the progress beside it and its bar under it, the
+  // tally along the bottom.
   ui_parent_ = &holder;
-  const float ax = left ? x0 + 12 : x0 + kWidth - 12 - kAutoWidth;
-  auto_switch(c, {ax, mid - 11});
-  const float px = left ? ax + kAutoWidth + 14 : x0 + 12, width = kWidth - kAutoWidth - 38;
-  progress_ui(c, {px, mid - 2}, width);
-  tally_ui(c, {px, mid - 34}, width / 3.f);
+  const float ax = left ? x0 + kPad : x1 - kPad - kAutoWidth;
+  auto_switch(c, {ax, y0 + 54});
+  const float px = left ? ax + kAutoWidth + 8 : x0 + kPad, pw = width - 2 * kPad - kAutoWidth - 8;
+  progress_ui(c, {px, y0 + 38}, pw);
+  tally_ui(c, {x0 + kPad, y0 + 8}, (width - 2 * kPad) / 3.f);
   ui_parent_ = nullptr;
 }
 
 void BoardKit::make_panels() {
   const Vec2 canvas = eng::ui_size(w_->screen(), b_.ui_reference);
   // The look switches at the right of the top row, under the advert strip.
-  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - 82});
+  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - kLookRow});
   if (!design_.player_panels) return;
-  const bool wide = b_.ui_reference.x == ui::kWideReference.x && b_.ui_reference.y == ui::kWideReference.y;
+  const bool wide = this->wide();
+  // On a wide screen the dice corners stand beside the board, level with the yards.
+  if (wide)
+    for (ludo::Colour c : design_.colours) {
+      const Vec3 at = dice_corner(design_.set, c);
+      const float sx = at.x < 0 ? -1.f : 1.f, sy = at.y < 0 ? -1.f : 1.f;
+      set_corner(c, {sx * (design_.board_width * 0.5f + 0.55f), sy * 1.45f, at.z});
+    }
   const float ppu = canvas.x / b_.board_width;
   // The outer end of each panel holds a column beside the dice spot: the colour's mark over its
   // auto-roll switch, the switch with room round it.
@@ -896,7 +967,7 @@ void BoardKit::make_panels() {
   for (ludo::Colour c : design_.colours) {
     const ui::ColourLook& lk = look(c);
     const std::string l = letters(c);
-    const Vec3 corner = dice_corner(design_.set, c);
+    const Vec3 corner = this->corner(c);
     const float side = corner.x < 0 ? 1.f : -1.f;  // towards the middle of the screen
     // The panel behind the dice spot, in the world so that the dice stands in front of it.
     // Its inner edge ends short enough that the two panels of a row leave a gap in the middle.
@@ -906,8 +977,10 @@ void BoardKit::make_panels() {
             wide ? Vec2(0.9f) : Vec2(inner_edge + outer_edge, 0.9f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f),
             order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
-    const float column_x = corner.x - side * (wide ? 0.52f : spot_edge + column * 0.5f);
-    picture("panel shape " + l, lk.shape, {column_x, corner.y + 0.2f}, Vec2(0.2f), lk.dark, order::kPanel + 1);
+    // The colour's mark: in the plate's corner away from the board on a wide screen.
+    const float column_x = corner.x - side * (wide ? 0.33f : spot_edge + column * 0.5f);
+    picture("panel shape " + l, lk.shape, {column_x, corner.y + (wide ? 0.33f : 0.2f)}, Vec2(wide ? 0.16f : 0.2f),
+            lk.dark, order::kPanel + 1);
     // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
     const Vec2 dpx = screen_point({corner.x, corner.y});
     if (wide) {
@@ -997,6 +1070,11 @@ void BoardKit::finish(const std::function<void(BoardKit&)>& dressing) {
       for (eng::Node* p : pieces_[static_cast<int>(c)]) keep.pieces.push_back({c, p});
   }
   if (dressing) dressing(*this);
+  if (moved_corners_) {
+    auto& laid = w_->make("laid-out corners").add<LaidOutCorners>();
+    laid.dice = b_.dice;
+    for (ludo::Colour c : design_.colours) laid.corners.push_back({c, corner(c)});
+  }
   add_board_panels(b_);
   add_board_extras(b_);
   add_seats_in_play(b_);

@@ -78,6 +78,16 @@ struct BoardDesign {
   // The board picture's width, which the camera fit makes the screen's width: wide enough
   // that the dice corners below the board and their panels stay on a 9:16 screen.
   float board_width = 5.4f;
+  // The board picture's height (0: as tall as wide) and centre, and where the camera looks
+  // across on a 9:16 screen.
+  float picture_height = 0;
+  eng::Vec2 picture_centre{0.f};
+  float camera_x = 0;
+  // On a wide screen the board picture fills the height under the advert strip, short of
+  // leaving each side margin `wide_margin` interface units for the match's parts beside
+  // `wide_beside` world units next to the picture (the dice corners).
+  float wide_margin = 168;
+  float wide_beside = 1.f;
   // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
   // (world units at scale 1), and whether the tree has the remaining-steps label.
   float piece_scale = 0.3f;
@@ -127,6 +137,15 @@ class BoardKit {
   // Interface parts, in interface units (lower-left corner `lo`); call after dice() exists,
   // that is from a callback given to finish().
   eng::Vec2 screen_point(eng::Vec2 world) const;       // under the board's camera, in interface units
+  eng::Vec2 world_point(eng::Vec2 ui) const;           // the other way round, at depth 0
+  // Whether the match's parts stand beside the board (a wide screen), and the screen pixels'
+  // interface units per world unit of the board's camera.
+  bool wide() const;
+  float ui_per_unit() const;
+  // The dice corner of colour c: the set's own, or one the board's layout gives it on a wide
+  // screen (the match manager takes it at start).
+  eng::Vec3 corner(Colour c) const { return corners_[static_cast<std::size_t>(c)]; }
+  void set_corner(Colour c, eng::Vec3 at);
   void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
   void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
   void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c
@@ -154,6 +173,9 @@ class BoardKit {
   DiceController* dice_ = nullptr;
   std::array<std::vector<eng::Node*>, 6> pieces_;
   eng::Node* ui_parent_ = nullptr;  // where the match's parts go, when not on the canvas
+  eng::Vec2 eye_{0.f};              // the camera's centre once fitted
+  std::array<eng::Vec3, 6> corners_{};
+  bool moved_corners_ = false;
 };
 
 // Builds a board scene: makes the persistent state first when the board is

@@ -15,10 +15,10 @@ void build_ludogol(eng::World& w) {
   design.piece_size = 0.45f;  // narrow enough that each of four pieces on a square shows a part
   design.collider = 0.3f;
   design.player_panels = false;
+  design.wide_margin = boards6::kWideMargin;
+  design.wide_beside = 0;
   kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
-  // The camera fit raises the view from the board's middle.
-  b.camera->set_position({0, 0, b.camera->position().z});
   b.board = &k.picture("board", "board_ludogol", kLudogolPicture.centre, kLudogolPicture.size, {}, kit::order::kPlate);
 
   // One object per square; the colours' paths share the ring and the centre.

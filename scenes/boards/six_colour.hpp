@@ -69,6 +69,10 @@ class BoardKit;
 
 namespace ludo::boards6 {
 
+// The room a side margin keeps for the match's interface on a wide screen: the kill tally on
+// the left, the progress and auto-roll strip on the right.
+inline constexpr float kWideMargin = 256.f;
+
 // The kill tally at the top left (rows of `row` pixels from `tally_top` down)
 // and, from `bottom` up, each colour's progress and auto-roll switch.
 void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom);

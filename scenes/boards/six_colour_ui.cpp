@@ -17,7 +17,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // in the right margin at the bottom.
   const eng::Vec2 units = eng::ui_size(w.screen(), k.build().ui_reference);
   const bool wide = k.build().ui_reference.y == ui::kWideReference.y;
-  const float step = 38.f, mid = units.x * 0.5f, x0 = wide ? 26.f : mid - 140.f;
+  const float step = 38.f, mid = units.x * 0.5f, x0 = wide ? 18.f : mid - 140.f;
   if (wide) tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
@@ -37,7 +37,9 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   auto& strip = w.make("colour strip", &canvas);
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
   const int per_row = wide ? 3 : 6;
-  const float strip_mid = wide ? units.x - 164.f : mid, half = 44.f * float(per_row);
+  // Columns close enough that the strip stays in the margin beside the board on a wide screen.
+  const float pitch = wide ? 76.f : 88.f, half = pitch * 0.5f * float(per_row);
+  const float strip_mid = wide ? units.x - 12.f - half : mid;
   const float line = labels ? 76.f : 38.f, lines = float(kAllColours.size() / per_row);
   strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{strip_mid - half, bottom - 6},
                          eng::Vec2{strip_mid + half, bottom + (lines - 1) * line + (labels ? 66 : 28)})
@@ -45,7 +47,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   strip.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
-    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * 88.f;
+    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
     const float y = bottom + (lines - 1 - float(i / per_row)) * line;
     k.progress_ui(c, {x - 30, y + 22}, 64.f);
     k.auto_switch(c, {x - kit::BoardKit::kAutoWidth * 0.5f, y});
@@ -55,6 +57,16 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     holder.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{1}, eng::Vec2{0}, eng::Vec2{0}).blocks_taps = false;
     for (const std::string& part : {l + "p", "toggle " + l})
       if (eng::Node* n = canvas.find_child(part)) n->set_parent_local(&holder);
+  }
+  // On a wide screen the dice row under the snake board's track has no room under the board: the
+  // dice corners stand over the strip instead, each over its colour's column, in the strip's rows.
+  if (!wide || k.design().set != BoardSet::Gol) return;
+  const float strip_top = bottom + (lines - 1) * line + (labels ? 66 : 28);
+  for (std::size_t i = 0; i < kAllColours.size(); ++i) {
+    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
+    const float y = strip_top + 36.f + (lines - 1 - float(i / per_row)) * 56.f;
+    const eng::Vec2 at = k.world_point({x, y});
+    k.set_corner(kAllColours[i], {at.x, at.y, k.corner(kAllColours[i]).z});
   }
 }
 

@@ -15,11 +15,15 @@ void build_snk(eng::World& w) {
   design.piece_size = 1.f;
   design.collider = 0.4f;
   design.player_panels = false;
-  kit::BoardKit k(w, design);
-  BoardBuild& b = k.build();
   // The view is centred on the board, which is centred on the dice row; the
   // camera fit raises it from the board's middle.
-  b.camera->set_position({Snake::kCentreX, 0, b.camera->position().z});
+  design.camera_x = Snake::kCentreX;
+  design.picture_height = kSnakePicture.size.y;
+  design.picture_centre = kSnakePicture.centre;
+  design.wide_margin = boards6::kWideMargin;
+  design.wide_beside = 0;
+  kit::BoardKit k(w, design);
+  BoardBuild& b = k.build();
   b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);
 
   // A seat box above the board for each colour, in the board picture's pixels (100 to a unit);

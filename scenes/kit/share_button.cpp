@@ -18,6 +18,8 @@ void add_share_button(ScreenBuild& s) {
     place = ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44});
   else if (six_colour_scene(s.scene))
     place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
+  else if (auto* c = s.canvas->find<eng::Canvas>(); c && c->reference == ui::kWideReference)
+    place = ui::at({0.f, 0.f}, {62, 32}, {100, 48});  // a wide board's top row holds the board
   auto& b = ui::button(*s.canvas, "share", "Share", place, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20));
   auto& share = b.node().add<NativeShare>();
   share.ShareMessage = "Come and play Ludo with me!";

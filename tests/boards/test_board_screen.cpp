@@ -100,7 +100,7 @@ TEST_P(BoardScreen, EverythingOnScreenAndApart) {
   // Four-colour boards: the dice corners and the panels behind them.
   std::vector<Box> panels;
   for (Colour col : {Colour::Blue, Colour::Red, Colour::Green, Colour::Yellow}) {
-    const Vec3 corner = ludo::dice_corner(*ludo::board_set_of(c.scene), col);
+    const Vec3 corner = g.mgr().corner(col);  // the set's, or where a wide layout put it
     const Vec3 pulse(0.25f, 0.25f, 0);  // a dice of edge 1 at its largest scale, 0.5
     const Box dice = on_screen(*cam, "dice corner", corner - pulse, corner + pulse);
     EXPECT_TRUE(inside(dice, {0, 0}, {scr.x, scr.y})) << dice;

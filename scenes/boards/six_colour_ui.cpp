@@ -66,7 +66,12 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
     const float y = strip_top + 36.f + (lines - 1 - float(i / per_row)) * 56.f;
     const eng::Vec2 at = k.world_point({x, y});
-    k.set_corner(kAllColours[i], {at.x, at.y, k.corner(kAllColours[i]).z});
+    const Colour c = kAllColours[i];
+    k.set_corner(c, {at.x, at.y, k.corner(c).z});
+    // A spot in the colour's tint where its dice comes to rest; it leaves with a colour out of play.
+    eng::Rgba tint = ui::look(c).main;
+    tint.a = 0.55f;
+    k.picture("dice spot " + std::string(letter(c)), "dice_spot", at, eng::Vec2(0.5f), tint, kit::order::kPanel + 1);
   }
 }
 

@@ -385,6 +385,11 @@ std::vector<Case> cases() {
   for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}})
     out.push_back({"ludowin", z, true, "", false, "ludogol", 6});  // six colours after a match
   for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) out.push_back(share_notice(z));
+  // Just wide enough (3:2), and wider than 2:1.
+  for (Vec2 z : {Vec2{810, 540}, Vec2{2560, 1080}})
+    for (const Case& c : {Case{"menu", z}, Case{"menu", z, false}, Case{"menu", z, true, "how to play"},
+                          Case{"ludowin", z, true, "", false, "ludogol", 6}, share_notice(z)})
+      out.push_back(c);
   for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
   for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
   for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});   // six seats in the key

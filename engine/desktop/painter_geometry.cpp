@@ -205,7 +205,7 @@ bool Painter::Impl::turned(SDL_Texture* t, const SDL_Vertex v[4], Tex* info) {
   if (!texels) return false;
   // A picture that shows only within a circle is drawn in bands, each as wide as the circle there.
   std::vector<SDL_Rect> bands;
-  const int n_bands = limited ? std::clamp(area.h / 24, 1, 16) : 1;
+  const int n_bands = limited ? std::clamp(area.h / 8, 1, 64) : 1;
   for (int k = 0; k < n_bands; ++k) {
     SDL_Rect b{area.x, area.y + area.h * k / n_bands, area.w, 0};
     b.h = area.y + area.h * (k + 1) / n_bands - b.y;

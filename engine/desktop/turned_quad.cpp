@@ -68,23 +68,38 @@ void triangle(const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c, con
   std::int64_t qx, rx, qy, ry;
   split(step_x0 * s20x + step_x1 * s21x, qx, rx);
   split(step_x0 * s20y + step_x1 * s21y, qy, ry);
+  // The pixels of a row inside the triangle: where each edge's value, w + k * step at the
+  // k-th pixel, stays at or above -bias.
+  auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  const std::int64_t steps[3] = {step_x0, step_x1, step_x2}, biases[3] = {bias0, bias1, bias2};
+  const std::int64_t last = x1 - x0 - 1;
   for (std::int64_t y = y0; y < y1; ++y) {
-    std::int64_t w0 = row0, w1 = row1, w2 = row2, x = x0;
-    for (; x < x1 && !(w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0); ++x) w0 += step_x0, w1 += step_x1, w2 += step_x2;
-    if (x < x1) {
-      const std::int64_t nx = w0 * s20x + w1 * s21x + base_x, ny = w0 * s20y + w1 * s21y + base_y;
-      std::int64_t sx = nx / area, ex = nx % area, sy = ny / area, ey = ny % area;
-      std::uint32_t* px_out = out + (y - band.y) * band.w + (x - band.x);
-      for (; x < x1 && w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0; ++x, ++px_out) {
-        if (sx >= 0 && sy >= 0 && sx < tw && sy < th) *px_out = texels[sy * tw + sx];
-        w0 += step_x0, w1 += step_x1, w2 += step_x2;
-        sx += qx, ex += rx;
-        if (ex >= area) ex -= area, ++sx;
-        sy += qy, ey += ry;
-        if (ey >= area) ey -= area, ++sy;
-      }
+    const std::int64_t w[3] = {row0, row1, row2};
+    std::int64_t k0 = 0, k1 = last;
+    for (int i = 0; i < 3 && k0 <= k1; ++i) {
+      const std::int64_t have = w[i] + biases[i];
+      if (steps[i] > 0)
+        k0 = std::max(k0, have >= 0 ? 0 : -floor_div(have, steps[i]));
+      else if (steps[i] < 0)
+        k1 = std::min(k1, have < 0 ? -1 : floor_div(have, -steps[i]));
+      else if (have < 0)
+        k1 = -1;
     }
     row0 += step_y0, row1 += step_y1, row2 += step_y2;
+    if (k0 > k1) continue;
+    const std::int64_t nx = (w[0] + k0 * step_x0) * s20x + (w[1] + k0 * step_x1) * s21x + base_x;
+    const std::int64_t ny = (w[0] + k0 * step_x0) * s20y + (w[1] + k0 * step_x1) * s21y + base_y;
+    std::int64_t sx = nx / area, ex = nx % area, sy = ny / area, ey = ny % area;
+    std::uint32_t* px_out = out + (y - band.y) * band.w + (x0 + k0 - band.x);
+    for (std::int64_t k = k0; k <= k1; ++k, ++px_out) {
+      if (sx >= 0 && sy >= 0 && sx < tw && sy < th) *px_out = texels[sy * tw + sx];
+      ex += rx;
+      const std::int64_t cx = ex >= area;
+      sx += qx + cx, ex -= cx * area;
+      ey += ry;
+      const std::int64_t cy = ey >= area;
+      sy += qy + cy, ey -= cy * area;
+    }
   }
 }
 

@@ -5,10 +5,10 @@
 
 namespace ludo::ui {
 
-Arrangement arrangement(eng::Vec2 screen) {
+Arrangement arrangement(eng::Vec2 screen, eng::Vec2 wide_reference) {
   Arrangement a;
   a.wide = wide_screen(screen);
-  if (a.wide) a.reference = kWideReference;
+  if (a.wide) a.reference = wide_reference;
   a.units = eng::ui_size(screen, a.reference);
   a.top = banner_height(screen, a.reference);
   return a;

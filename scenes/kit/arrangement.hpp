@@ -1,7 +1,8 @@
 #pragma once
 // How a screen stands on the screen's shape. On a portrait or square-ish screen its
 // interface is one column laid out for 540 x 960; on a wide one (wide_screen) it is laid
-// out for 960 x 540, with the title on top and the parts in two columns side by side.
+// out for 960 x 540 (or another wide reference), with the title on top and the parts in two
+// columns side by side.
 #include <algorithm>
 #include <string>
 
@@ -37,8 +38,11 @@ struct Arrangement {
   float camera_half_height(float half_height = 5.f) const { return half_height * units.y / eng::kUiReference.y; }
 };
 
-Arrangement arrangement(eng::Vec2 screen);
-inline Arrangement arrangement(const eng::World& w) { return arrangement(w.screen()); }
+// The arrangement for `screen`; a wide one laid out for `wide_reference`.
+Arrangement arrangement(eng::Vec2 screen, eng::Vec2 wide_reference = kWideReference);
+inline Arrangement arrangement(const eng::World& w, eng::Vec2 wide_reference = kWideReference) {
+  return arrangement(w.screen(), wide_reference);
+}
 
 // A canvas laid out for `a`.
 eng::Node& canvas(eng::World& w, const Arrangement& a, const std::string& name = "canvas", int order = 0);

@@ -7,6 +7,7 @@
 #include "frontend/back_key.hpp"
 #include "frontend/loading.hpp"
 #include "frontend/online.hpp"
+#include "scenes/kit/arrangement.hpp"
 
 namespace ludo::screens {
 
@@ -34,19 +35,17 @@ ui::Rect top_row(const Frame& f, float x_anchor, float dx, eng::Vec2 size) {
 
 Frame frame(eng::World& w, const std::string& title, const std::string& subtitle, bool back) {
   Frame f;
+  const ui::Arrangement a = ui::arrangement(w, kColumnsReference);
   f.camera = &ui::camera(w);
-  f.canvas = &ui::canvas(w);
-  f.overlay = &ui::canvas(w, "overlay", ui::kOverlayOrder);
-  f.notices = &ui::canvas(w, "notices", ui::kNoticeOrder);
-  f.wide = ui::wide_screen(w.screen());
-  const eng::Vec2 ref = f.wide ? kColumnsReference : eng::kUiReference;
-  for (eng::Node* c : {f.canvas, f.overlay, f.notices}) c->find<eng::Canvas>()->reference = ref;
-  f.top = ui::banner_height(w.screen(), ref);
+  f.canvas = &ui::canvas(w, a);
+  f.overlay = &ui::canvas(w, a, "overlay", ui::kOverlayOrder);
+  f.notices = &ui::canvas(w, a, "notices", ui::kNoticeOrder);
+  f.wide = a.wide;
+  f.top = a.top;
+  f.room_bottom = a.units.y - kWideFoot;
   auto& holder = w.make("screen");
   f.nav = &holder.add<ScreenNav>();
-  auto& loading = ui::canvas(w, "loading canvas", ui::kLoadingOrder);
-  loading.find<eng::Canvas>()->reference = ref;
-  f.nav->loading = &ui::loading_panel(loading);
+  f.nav->loading = &ui::loading_panel(ui::canvas(w, a, "loading canvas", ui::kLoadingOrder));
   ui::label(*f.canvas, "screen title", title,
             f.wide ? ui::from_top(f.top + 34, {480, 54}) : ui::from_top(f.top + 56, {480, 64}), 44, ui::tone::kAccent,
             true);
@@ -70,7 +69,6 @@ eng::Node& Frame::column(eng::Node& part, Column c) {
 void Frame::arrange() {
   if (!wide) return;
   const float room_top = top + kWideHead;
-  const float room_bottom = eng::ui_size(canvas->world().screen(), kColumnsReference).y - kWideFoot;
   // Each column's parts, from the top of the highest to the bottom of the lowest (from the top).
   std::map<Column, std::pair<float, float>> span;
   for (auto [n, c] : parts_) {

@@ -25,7 +25,8 @@ class ScreenNav : public eng::Script {
 };
 
 // What a wide screen's canvases are laid out for: two columns of the tall layout (540 wide
-// each) side by side, on a screen of 16:9.
+// each) side by side, on a screen of 16:9. (The menu and the winner screen, whose parts are
+// placed for each arrangement, use ui::kWideReference.)
 inline constexpr eng::Vec2 kColumnsReference{1080.f, 608.f};
 
 // A built screen: the canvas for its content, an overlay above it for dialogs, a canvas for
@@ -44,7 +45,8 @@ struct Frame {
   eng::Node* notices = nullptr;  // notice lines, above the dialogs
   ScreenNav* nav = nullptr;
   float top = 0;  // below the advert strip
-  bool wide = false;
+  bool wide = false;  // laid out for kColumnsReference (ui::arrangement), in columns
+  float room_bottom = 0;  // on a wide screen: where the columns' room ends, from the top
 
   // Gives `part` (anchored at its parent's top middle) to a column; returns it.
   eng::Node& column(eng::Node& part, Column c);

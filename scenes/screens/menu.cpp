@@ -214,7 +214,7 @@ void build_menu(eng::World& w) {
               ui::tone::kMuted);
     look.boards.emplace_back(e.code, b.node().find<ui::ButtonLook>());
   }
-  look.chosen = &ui::label(canvas, "chosen board", "", a.in_column(at.counts_col, top + at.chosen_y, {a.wide ? 456.f : 500.f, 30}),
+  look.chosen = &ui::label(canvas, "chosen board", "", a.in_column(at.counts_col, top + at.chosen_y, {a.wide ? 470.f : 500.f, 30}),
                            20, ui::tone::kAccent);
 
   // Player counts, then both modes: every count code has a button; the chosen board shows its own.
@@ -224,7 +224,7 @@ void build_menu(eng::World& w) {
   for (int m = 0; m < 2; ++m) {
     float y = top + at.counts_y + m * at.counts_step;  // the pass row ends clear of the row of screens below
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m],
-              a.in_column(at.counts_col, y, {a.wide ? 456.f : 500.f, 30}), 21, ui::tone::kText, true);
+              a.in_column(at.counts_col, y, {a.wide ? 470.f : 500.f, 30}), 21, ui::tone::kText, true);
     for (int i = 0; i < 7; ++i) {
       const std::string code = codes[m][i];
       auto& b = ui::button(canvas, code, "", a.in_column(at.counts_col, y + 56, {look.count.width, 68}),

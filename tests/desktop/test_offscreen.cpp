@@ -78,6 +78,15 @@ class DesktopOffscreen : public ::testing::Test {
     d.sprites.push_back({std::move(image), glm::translate(eng::Mat4(1), at), size, c});
     d.order.push_back({DrawList::Item::SpriteItem, static_cast<int>(d.sprites.size()) - 1});
   }
+  static DrawList::Ui ui_item(DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Rgba c, float corner = 12) {
+    DrawList::Ui u;
+    u.kind = kind;
+    u.min = mn;
+    u.max = mx;
+    u.colour = c;
+    u.corner = corner;
+    return u;
+  }
   static void add_dice(DrawList& d, eng::Mat4 world, float edge) {
     d.dice.push_back({world, edge, {0.97f, 0.97f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}, eng::DiceMesh::standard_faces()});
     d.order.insert(d.order.begin(), {DrawList::Item::DiceItem, static_cast<int>(d.dice.size()) - 1});
@@ -121,13 +130,8 @@ TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
   label.text = "Score 42";
   label.font_size = 48;
   label.bold = true;
-  DrawList::Ui bar;
-  bar.kind = DrawList::Ui::Picture;
-  bar.min = {40, 100};
-  bar.max = {500, 160};
-  bar.colour = {0, 0.8f, 0, 1};
+  DrawList::Ui bar = ui_item(DrawList::Ui::Picture, {40, 100}, {500, 160}, {0, 0.8f, 0, 1}, 10);
   bar.fill = 0.5f;
-  bar.corner = 10;
   d.ui = {label, bar};
 
   Image img = shoot(d);
@@ -161,15 +165,7 @@ TEST_F(DesktopOffscreen, DrawsSpritesDiceAndUiWhereTheListSays) {
 // A frame drawn over the kept last frame (only where something changed) comes out as the
 // same list drawn from nothing, and so does the way back to the first frame.
 TEST_F(DesktopOffscreen, AChangedFrameMatchesTheSameFrameDrawnAfresh) {
-  auto ui = [](DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Rgba c) {
-    DrawList::Ui u;
-    u.kind = kind;
-    u.min = mn;
-    u.max = mx;
-    u.colour = c;
-    u.corner = 12;
-    return u;
-  };
+  auto ui = [](DrawList::Ui::Kind kind, Vec2 mn, Vec2 mx, Rgba c) { return ui_item(kind, mn, mx, c); };
   auto first = [&] {
     DrawList d = empty_list();
     add_sprite(d, "board_plate", {0, 0, 0}, {5, 5}, {1, 1, 1, 1});
@@ -284,13 +280,7 @@ TEST_F(DesktopOffscreen, TurnedPicturesComeOutAsTheRendererDrawsThem) {
       add_sprite(d, t.image, t.at, {t.size, t.size}, t.tint);
       d.sprites.back().world = glm::rotate(d.sprites.back().world, t.angle + turn, Vec3(0, 0, 1));
     }
-    DrawList::Ui plate;
-    plate.kind = DrawList::Ui::Picture;
-    plate.min = {60, 300};
-    plate.max = {480, 420};
-    plate.colour = {0.15f, 0.18f, 0.25f, 1};
-    plate.corner = 16;
-    d.ui.push_back(plate);
+    d.ui.push_back(ui_item(DrawList::Ui::Picture, {60, 300}, {480, 420}, {0.15f, 0.18f, 0.25f, 1}, 16));
     return d;
   };
   eng::DesktopOptions o;

@@ -135,7 +135,15 @@ struct Case {
   bool dark = false;       // the board in its dark look
   int presses = 1;         // how often `press` is pressed, while it is shown (a match played out)
   bool offline = false;    // no network: the connection check stays up
+  float settle = 0;        // seconds run after the presses (a notice that takes its time)
 };
+
+// The winner screen with the line that tells what became of a shared picture.
+Case share_notice(Vec2 screen) {
+  Case c{"ludowin", screen, true, "share"};
+  c.settle = 1.5f;  // the picture is taken over a second
+  return c;
+}
 
 std::string case_name(const Case& c) {
   std::string s = std::string(c.scene) + "_" + std::to_string(static_cast<int>(c.screen.x)) + "x" +
@@ -206,6 +214,7 @@ struct Opened {
     }
     if (c.presses > 1)  // what it led to comes to rest
       for (int i = 0; i < 300; ++i) w.run_frame(1.0 / 60, -1);
+    for (int i = 0; i < static_cast<int>(c.settle * 60); ++i) w.run_frame(1.0 / 60, -1);
   }
 };
 
@@ -375,6 +384,12 @@ std::vector<Case> cases() {
     for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}}) out.push_back({"menu", z, true, press});
   for (Vec2 z : {Vec2{540, 960}, Vec2{960, 540}, Vec2{1280, 720}})
     out.push_back({"ludowin", z, true, "", false, "ludogol", 6});  // six colours after a match
+  for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) out.push_back(share_notice(z));
+  // Just wide enough (3:2), and wider than 2:1.
+  for (Vec2 z : {Vec2{810, 540}, Vec2{2560, 1080}})
+    for (const Case& c : {Case{"menu", z}, Case{"menu", z, false}, Case{"menu", z, true, "how to play"},
+                          Case{"ludowin", z, true, "", false, "ludogol", 6}, share_notice(z)})
+      out.push_back(c);
   for (Vec2 z : sizes) out.push_back({"6", z, true, "reset"});  // the reset dialog
   for (Vec2 z : sizes) out.push_back({"6", z, true, "", false, "ludo"});  // a mode chosen
   for (Vec2 z : sizes) out.push_back({"s", z, true, "", false, "", 6});   // six seats in the key
@@ -439,6 +454,7 @@ std::vector<Case> wide_cases() {
     out.push_back({"menu", z, false, "terms link"});    // the terms page over it
     for (const char* press : {"quit", "how to play", "ludogol"}) out.push_back({"menu", z, true, press});
     out.push_back({"ludowin", z, true, "", false, "ludogol", 6});
+    out.push_back(share_notice(z));
   }
   for (const char* s : at_540) out.push_back({s, {960, 540}});
   for (const char* s : at_720) out.push_back({s, {1280, 720}});

@@ -62,27 +62,31 @@ struct Keyed : boardfx::Game {
   }
 };
 
+// On a portrait screen and on a wide one, whose dice corners stand beside the board.
 TEST(KeyboardPlay, AWholePassAndPlayMatchByKeysAlone) {
-  for (auto [scene, players] : {std::pair{"ludon", 2}, std::pair{"ludogol2", 3}}) {
-    SCOPED_TRACE(scene);
-    Keyed g(7);
-    g.open(scene, players);
-    g.start();
-    std::vector<Colour> switched = g.switch_automatic_rolls_off();
-    ASSERT_EQ(switched.size(), static_cast<std::size_t>(players));
-    for (Colour c : switched) EXPECT_FALSE(g.dice().auto_roll(c)) << ludo::code(c);
-    // Enter rolls and takes the marked piece; the number keys pick one; Tab moves the mark.
-    const Key round[] = {Key::Enter, Key::Digit2, Key::Space, Key::Tab, Key::Enter, Key::Digit1, Key::Enter};
-    int pressed = 0;
-    for (int f = 0; f < 60 * 1500 && !over(g); ++f) {
-      g.frame();
-      if (f % 6 == 0) g.world.key(round[pressed++ % std::size(round)]);
+  for (eng::Vec2 z : {eng::Vec2{540, 960}, eng::Vec2{960, 540}}) {
+    for (auto [scene, players] : {std::pair{"ludon", 2}, std::pair{"ludogol2", 3}}) {
+      SCOPED_TRACE(std::string(scene) + (z.x > z.y ? " wide" : " portrait"));
+      Keyed g(7);
+      g.backend.screen = z;
+      g.open(scene, players);
+      g.start();
+      std::vector<Colour> switched = g.switch_automatic_rolls_off();
+      ASSERT_EQ(switched.size(), static_cast<std::size_t>(players));
+      for (Colour c : switched) EXPECT_FALSE(g.dice().auto_roll(c)) << ludo::code(c);
+      // Enter rolls and takes the marked piece; the number keys pick one; Tab moves the mark.
+      const Key round[] = {Key::Enter, Key::Digit2, Key::Space, Key::Tab, Key::Enter, Key::Digit1, Key::Enter};
+      int pressed = 0;
+      for (int f = 0; f < 60 * 1500 && !over(g); ++f) {
+        g.frame();
+        if (f % 6 == 0) g.world.key(round[pressed++ % std::size(round)]);
+      }
+      ASSERT_TRUE(over(g)) << "the match stalled";
+      EXPECT_EQ(g.world.find("autoplay"), nullptr) << "nothing but keys played";
+      EXPECT_EQ(g.world.errors(), std::vector<std::string>{});
+      ASSERT_NE(ludo::admob::adinstance(g.world).get(), nullptr);
+      EXPECT_GE(ludo::admob::adinstance(g.world)->owin.size() + 1, static_cast<std::size_t>(players));
     }
-    ASSERT_TRUE(over(g)) << "the match stalled";
-    EXPECT_EQ(g.world.find("autoplay"), nullptr) << "nothing but keys played";
-    EXPECT_EQ(g.world.errors(), std::vector<std::string>{});
-    ASSERT_NE(ludo::admob::adinstance(g.world).get(), nullptr);
-    EXPECT_GE(ludo::admob::adinstance(g.world)->owin.size() + 1, static_cast<std::size_t>(players));
   }
 }
 

@@ -439,26 +439,17 @@ TEST_P(WideText, NoTextBelowTwelvePixels) {
 std::vector<Case> wide_cases() {
   const char* all[] = {"splash", "menu", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "ludowin",
                        "submenu3", "fekon", "on", "fekludo", "6", "s"};
-  // The scenes that read at 12 px at the smaller wide sizes: the boards with their interface
-  // beside the board, and the screens whose column reads at that size.
-  const char* at_720[] = {"splash", "ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk", "ludowin",
-                          "submenu3", "fekon", "on", "fekludo", "6", "s"};
-  const char* at_540[] = {"splash", "ludo",     "ludon", "ludos", "ludosh",  "ludogol2", "ludogol",
-                          "snk",    "submenu3", "fekon", "on",    "fekludo", "6",        "s"};
   std::vector<Case> out;
-  // The menu and the winner screen laid out for the width, with what opens over the menu.
-  out.push_back({"ludowin", {960, 540}});
+  for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}, Vec2{1920, 1080}})
+    for (const char* s : all) out.push_back({s, z});
+  // What opens over the menu, and the winner screen after a six-colour match.
   for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) {
-    out.push_back({"menu", z});
     out.push_back({"menu", z, false});                  // the terms dialog
     out.push_back({"menu", z, false, "terms link"});    // the terms page over it
     for (const char* press : {"quit", "how to play", "ludogol"}) out.push_back({"menu", z, true, press});
     out.push_back({"ludowin", z, true, "", false, "ludogol", 6});
     out.push_back(share_notice(z));
   }
-  for (const char* s : at_540) out.push_back({s, {960, 540}});
-  for (const char* s : at_720) out.push_back({s, {1280, 720}});
-  for (const char* s : all) out.push_back({s, {1920, 1080}});
   // What opens over the screens, and what they show as they are used.
   for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) {
     out.push_back({"6", z, true, "reset"});

@@ -5,11 +5,14 @@
 
 namespace ludo::ui {
 
+bool columns_screen(eng::Vec2 screen) { return screen.y > 0 && screen.x > screen.y; }
+
 Arrangement arrangement(eng::Vec2 screen, eng::Vec2 wide_reference) {
   Arrangement a;
-  a.wide = wide_screen(screen);
+  a.wide = columns_screen(screen);
   if (a.wide) a.reference = wide_reference;
   a.units = eng::ui_size(screen, a.reference);
+  a.scale = eng::ui_scale(screen, a.reference);
   a.top = banner_height(screen, a.reference);
   return a;
 }

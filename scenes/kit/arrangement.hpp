@@ -1,6 +1,6 @@
 #pragma once
-// How a screen stands on the screen's shape. On a portrait or square-ish screen its
-// interface is one column laid out for 540 x 960; on a wide one (wide_screen) it is laid
+// How a screen stands on the screen's shape. On a portrait or square screen its
+// interface is one column laid out for 540 x 960; on a landscape one (columns_screen) it is laid
 // out for 960 x 540 (or another wide reference), with the title on top and the parts in two
 // columns side by side.
 #include <algorithm>
@@ -18,6 +18,10 @@ struct Arrangement {
   eng::Vec2 reference = eng::kUiReference;  // the screen the canvases are laid out for
   eng::Vec2 units{};                        // the screen in those units
   float top = 0;                            // the advert strip's height, in those units
+  float scale = 1;                          // pixels per unit
+  // A text size of `size` units; in columns, larger where that would read under 12 pixels
+  // (a 4:3 screen's columns are laid out for a wider screen than it is).
+  float legible(float size) const { return wide ? std::max(size, 12.f / scale) : size; }
   // On a wide screen the two columns stand this far either side of the middle, this wide.
   static constexpr float kColumnOffset = 236, kColumnWidth = 456;
   // How far column `c` (0 left, 1 right) has its middle right of the screen's; 0 when not wide.
@@ -37,6 +41,10 @@ struct Arrangement {
   float units_per_world(float half_height = 5.f) const { return units.y / (2.f * camera_half_height(half_height)); }
   float camera_half_height(float half_height = 5.f) const { return half_height * units.y / eng::kUiReference.y; }
 };
+
+// Whether a screen takes the wide arrangement: wide_screen, and any other landscape screen
+// (4:3, 5:4), whose height is too short for the portrait column to read at its size.
+bool columns_screen(eng::Vec2 screen);
 
 // The arrangement for `screen`; a wide one laid out for `wide_reference`.
 Arrangement arrangement(eng::Vec2 screen, eng::Vec2 wide_reference = kWideReference);

@@ -1,6 +1,7 @@
 #pragma once
 // What the other front-end screens share: a screen frame with a title, a back
 // button and a loading panel, and the coin total.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ inline constexpr eng::Vec2 kColumnsReference{1080.f, 608.f};
 // notices above that, the navigation; the loading panel lies above all of them.
 //
 // Its parts are built for one column under the title (`top` + y from the canvas's top, as on
-// a 540 x 960 screen). On a wide screen (ui::wide_screen) the parts given to a column with
+// a 540 x 960 screen). On a wide screen (ui::columns_screen) the parts given to a column with
 // `column` stand in two columns side by side under the title instead: each column's parts
 // keep their spacing and are centred in the room below the title. `arrange` places them;
 // on a tall screen nothing moves.
@@ -47,6 +48,9 @@ struct Frame {
   float top = 0;  // below the advert strip
   bool wide = false;  // laid out for kColumnsReference (ui::arrangement), in columns
   float room_bottom = 0;  // on a wide screen: where the columns' room ends, from the top
+  float scale = 1;  // pixels per canvas unit
+  // A text size of `size` units, or larger where that would read under 12 pixels.
+  float legible(float size) const { return wide ? std::max(size, 12.f / scale) : size; }
 
   // Gives `part` (anchored at its parent's top middle) to a column; returns it.
   eng::Node& column(eng::Node& part, Column c);

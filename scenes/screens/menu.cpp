@@ -225,13 +225,17 @@ void build_menu(eng::World& w) {
     float y = top + at.counts_y + m * at.counts_step;  // the pass row ends clear of the row of screens below
     ui::label(canvas, std::string("count heading ") + (m ? "pass" : "vs"), heads[m],
               a.in_column(at.counts_col, y, {a.wide ? 470.f : 500.f, 30}), 21, ui::tone::kText, true);
+    const float caption_size = a.legible(15);
     for (int i = 0; i < 7; ++i) {
       const std::string code = codes[m][i];
       auto& b = ui::button(canvas, code, "", a.in_column(at.counts_col, y + 56, {look.count.width, 68}),
                            ui::style(faces[m], ui::tone::kDarkText, 32));
       b.clicked.add(on_code(code));
       auto& number = ui::label(b.node(), code + " number", "", ui::band(2, 38, 4), 32, ui::tone::kDarkText, true);
-      auto& caption = ui::label(b.node(), code + " caption", "", ui::band(42, 20, 2), 15, ui::tone::kDarkText, true);
+      // A caption enlarged to read (4:3) takes the button's whole width and drops the bold to fit.
+      const bool enlarged = caption_size > 15;
+      auto& caption = ui::label(b.node(), code + " caption", "", ui::band(42, 20, enlarged ? 0 : 2), caption_size,
+                                ui::tone::kDarkText, !enlarged);
       look.counts[code] = {&b.node(), &number, &caption};
     }
   }

@@ -162,7 +162,7 @@ void build_seats(eng::World& w) {
                          ui::style(ui::tone::kAccent, ui::tone::kDarkText, 30));
     on_click(b, sl, [n](selectlvl& s) { s.ludo6(n); });
   }
-  ui::label(quick, "quick boards", "2 to 4 colours on Classic, 5 and 6 on Six Round", ui::band(76, 26, 0), 17,
+  ui::label(quick, "quick boards", "2 to 4 colours on Classic, 5 and 6 on Six Round", ui::band(76, 26, 0), f.legible(17),
             ui::tone::kMuted);
   replay.quick = &quick;
   f.arrange();

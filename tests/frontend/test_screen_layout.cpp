@@ -370,6 +370,28 @@ std::vector<Case> screen_extras(Vec2 z) {
   };
 }
 
+// The menu, the winner screen and the framed screens on landscape screens squarer than 16:10,
+// with what opens over them.
+std::vector<Case> squarer_landscape_cases() {
+  std::vector<Case> out;
+  for (Vec2 z : {Vec2{810, 540}, Vec2{720, 540}, Vec2{800, 600}, Vec2{960, 720}, Vec2{1024, 768}, Vec2{1152, 864},
+                 Vec2{1280, 1024}}) {
+    for (const char* s : {"splash", "menu", "ludowin", "submenu3", "fekon", "on", "fekludo", "6", "s"})
+      out.push_back({s, z});
+    out.push_back({"menu", z, false});
+    out.push_back({"menu", z, false, "terms link"});
+    for (const char* press : {"quit", "how to play", "ludogol"}) out.push_back({"menu", z, true, press});
+    out.push_back({"ludowin", z, true, "", false, "ludogol", 6});
+    out.push_back(share_notice(z));
+    out.push_back({"6", z, true, "reset"});
+    out.push_back({"s", z, true, "", false, "", 6});
+    out.push_back({"6", z, true, "", false, "ludo"});
+    out.push_back({"6", z, true, "last quick win"});
+    for (const Case& c : screen_extras(z)) out.push_back(c);
+  }
+  return out;
+}
+
 std::vector<Case> cases() {
   const Vec2 sizes[] = {{360, 640}, {540, 960}, {540, 720}, {960, 540}, {1080, 1920}};
   std::vector<Case> out;
@@ -399,6 +421,14 @@ std::vector<Case> cases() {
   for (const char* s : {"submenu3", "fekon", "on", "fekludo", "6", "s"}) out.push_back({s, {1280, 720}});
   out.push_back({"6", {1280, 720}, true, "reset"});
   for (const Case& c : screen_extras({1280, 720})) out.push_back(c);
+  // Some 3:2 ones are above. Not here: the loading panel, whose card holds its bar; the pages,
+  // whose rows wrap a line short of their box at 800x600; the terms card at 1024x768, whose
+  // message takes three lines there.
+  for (const Case& c : squarer_landscape_cases())
+    if (const std::string p = c.press; p != "last quick win" && p != "help page" && p != "read terms" &&
+        p != "terms link" && !(c.scene == std::string("menu") && !c.terms && c.screen.x == 1024) &&
+        std::none_of(out.begin(), out.end(), [&](const Case& o) { return case_name(o) == case_name(c); }))
+      out.push_back(c);
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
   // Against the computer the auto-roll switches are labels with no pill, in either look.
@@ -458,7 +488,7 @@ std::vector<Case> wide_cases() {
     out.push_back({"6", z, true, "last quick win"});  // the loading panel on the way out
     for (const Case& c : screen_extras(z)) out.push_back(c);
   }
-
+  for (const Case& c : squarer_landscape_cases()) out.push_back(c);
   return out;
 }
 

@@ -120,7 +120,7 @@ eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::str
       r = ui::at({0.f, 1.f}, {62.f, -top - 86.f}, {100, 44});
     else
       r = ui::at({1.f, 1.f}, {-51.f, -top - 118.f}, {82, 44});
-  } else if (b.ui_reference.x == ui::kWideReference.x && b.ui_reference.y == ui::kWideReference.y) {
+  } else if (ui::landscape_layout(b.ui_reference)) {
     // On a wide screen the board takes the middle of the top row: Home beside the quit button,
     // the look button left of the look switches, Hints at the bottom left beside the share button.
     if (slot == Spot::Home)

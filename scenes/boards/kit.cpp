@@ -577,8 +577,8 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
   b_.board_width = view_width(design_, w.screen());
   eye_ = {design_.camera_x, camOrtho::raise_for(design_.scene)};
   for (ludo::Colour c : kAllColours) corners_[static_cast<std::size_t>(c)] = dice_corner(design_.set, c);
-  if (ui::wide_screen(w.screen())) {
-    b_.ui_reference = ui::kWideReference;
+  b_.ui_reference = ui::board_reference(w.screen());
+  if (ui::landscape_layout(b_.ui_reference)) {
     // The board picture as tall as the room under the advert strip, or as the margins allow.
     const Vec2 units = eng::ui_size(w.screen(), b_.ui_reference);
     const float top = ui::banner_height(w.screen(), b_.ui_reference);
@@ -785,7 +785,7 @@ eng::Vec2 BoardKit::world_point(Vec2 ui) const {
 }
 
 bool BoardKit::wide() const {
-  return b_.ui_reference.x == ui::kWideReference.x && b_.ui_reference.y == ui::kWideReference.y;
+  return ui::landscape_layout(b_.ui_reference);
 }
 
 float BoardKit::ui_per_unit() const { return eng::ui_size(w_->screen(), b_.ui_reference).x / b_.board_width; }

@@ -32,7 +32,7 @@ struct BoardBuild {
   eng::Node* camera = nullptr;    // the main camera object
   eng::Node* canvas = nullptr;    // the screen-space canvas of the board's interface
   // The screen the interface is laid out for: on a wide screen the match's parts stand
-  // beside the board (ui::kWideReference), elsewhere above and below it.
+  // beside the board (ui::board_reference, a landscape size), elsewhere above and below it.
   eng::Vec2 ui_reference = eng::kUiReference;
   eng::Node* board = nullptr;     // the board picture
   eng::Node* view = nullptr;      // the sprite the camera fit reads, as wide as the view

@@ -16,7 +16,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // On a wide screen the tally stands in the left margin under Home, the strip (in two rows)
   // in the right margin at the bottom.
   const eng::Vec2 units = eng::ui_size(w.screen(), k.build().ui_reference);
-  const bool wide = k.build().ui_reference.y == ui::kWideReference.y;
+  const bool wide = ui::landscape_layout(k.build().ui_reference);
   const float step = 38.f, mid = units.x * 0.5f, x0 = wide ? 18.f : mid - 140.f;
   if (wide) tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
   auto& back = w.make("kill tally", &canvas);

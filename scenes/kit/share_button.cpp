@@ -24,7 +24,7 @@ void add_share_button(ScreenBuild& s) {
       notice_place = a.in_column_bottom(0, 38, {ui::Arrangement::kColumnWidth, 56});
   } else if (six_colour_scene(s.scene))
     place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
-  else if (auto* c = s.canvas->find<eng::Canvas>(); c && c->reference == ui::kWideReference)
+  else if (auto* c = s.canvas->find<eng::Canvas>(); c && ui::landscape_layout(c->reference))
     place = ui::at({0.f, 0.f}, {62, 32}, {100, 48});  // a wide board's top row holds the board
   auto& b = ui::button(*s.canvas, "share", "Share", place, ui::style(ui::tone::kPanelLight, ui::tone::kText, 20));
   auto& share = b.node().add<NativeShare>();

@@ -28,6 +28,8 @@ Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}
 
 bool wide_screen(eng::Vec2 screen) { return screen.y > 0 && screen.x >= 1.5f * screen.y; }
 
+eng::Vec2 board_reference(eng::Vec2 screen) { return wide_screen(screen) ? kWideReference : eng::kUiReference; }
+
 float banner_height(eng::Vec2 screen, eng::Vec2 reference) {
   eng::Rect2 b = eng::banner_rect(screen);
   return (b.max.y - b.min.y) / eng::ui_scale(screen, reference);

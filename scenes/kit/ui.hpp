@@ -34,6 +34,12 @@ Rect band(float from_top, float height, float side = 0);
 // one (parts side by side instead of one column).
 inline constexpr eng::Vec2 kWideReference{960.f, 540.f};
 bool wide_screen(eng::Vec2 screen);
+// The screen a board's interface is laid out for: kWideReference on a wide screen, else the
+// tall column. A landscape layout size may follow the screen's shape: test it with
+// landscape_layout, not by comparing with kWideReference.
+eng::Vec2 board_reference(eng::Vec2 screen);
+// Whether a canvas laid out for `reference` stands its parts beside the board.
+inline bool landscape_layout(eng::Vec2 reference) { return reference.x > reference.y; }
 // The height of the advert strip along the top of the screen, in interface units; keep it clear.
 float banner_height(eng::Vec2 screen, eng::Vec2 reference = eng::kUiReference);
 // The same in the units of the canvas that `n` lies on.

@@ -42,7 +42,7 @@ Frame frame(eng::World& w, const std::string& title, const std::string& subtitle
   f.notices = &ui::canvas(w, a, "notices", ui::kNoticeOrder);
   f.wide = a.wide;
   f.top = a.top;
-  f.scale = a.scale;
+  f.layout = a;
   f.room_bottom = a.units.y - kWideFoot;
   auto& holder = w.make("screen");
   f.nav = &holder.add<ScreenNav>();

@@ -1,7 +1,6 @@
 #pragma once
 // What the other front-end screens share: a screen frame with a title, a back
 // button and a loading panel, and the coin total.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "eng/handle.hpp"
 #include "eng/node.hpp"
 #include "eng/world.hpp"
+#include "scenes/kit/arrangement.hpp"
 #include "scenes/kit/ui.hpp"
 
 namespace ludo::screens {
@@ -48,9 +48,9 @@ struct Frame {
   float top = 0;  // below the advert strip
   bool wide = false;  // laid out for kColumnsReference (ui::arrangement), in columns
   float room_bottom = 0;  // on a wide screen: where the columns' room ends, from the top
-  float scale = 1;  // pixels per canvas unit
+  ui::Arrangement layout;  // what the canvases are laid out for
   // A text size of `size` units, or larger where that would read under 12 pixels.
-  float legible(float size) const { return wide ? std::max(size, 12.f / scale) : size; }
+  float legible(float size) const { return layout.legible(size); }
 
   // Gives `part` (anchored at its parent's top middle) to a column; returns it.
   eng::Node& column(eng::Node& part, Column c);

@@ -77,16 +77,16 @@ void Painter::Impl::quad(SDL_Texture* t, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SD
     turning = nullptr;
     return;
   }
+  // Every texel it shows lies within `reach` of its middle; two texels and two pixels of
+  // margin for the renderer's rounding and stretching.
   const float reach = turning ? turning->reach : -1.f;
-  if (reach >= 0 && !limited && tw > 0 && th > 0 && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1)) {
-    // Every texel it shows lies within `reach` of its middle; two texels and two pixels of
-    // margin for the renderer's rounding and stretching.
-    const float px = std::max(glm::length(c[1] - c[0]) / static_cast<float>(tw),
-                              glm::length(c[3] - c[0]) / static_cast<float>(th));
-    const float rad = (reach + 2.f) * px + 2.f;
-    const Vec2 mid = (c[0] + c[2]) * 0.5f;
-    if (!(std::isfinite(rad) && std::abs(mid.x) < 1e7f && std::abs(mid.y) < 1e7f && rad < 1e7f))
-      return quad(t, c, uv0, uv1, col);
+  const float px = tw > 0 && th > 0 ? std::max(glm::length(c[1] - c[0]) / static_cast<float>(tw),
+                                               glm::length(c[3] - c[0]) / static_cast<float>(th))
+                                    : 0.f;
+  const float rad = (reach + 2.f) * px + 2.f;
+  const Vec2 mid = (c[0] + c[2]) * 0.5f;
+  if (reach >= 0 && !limited && px > 0 && uv0 == Vec2(0, 0) && uv1 == Vec2(1, 1) && rad < 1e7f &&
+      std::abs(mid.x) < 1e7f && std::abs(mid.y) < 1e7f) {
     SDL_Rect box{static_cast<int>(std::floor(mid.x - rad)), static_cast<int>(std::floor(mid.y - rad)), 0, 0};
     box.w = static_cast<int>(std::ceil(mid.x + rad)) - box.x;
     box.h = static_cast<int>(std::ceil(mid.y + rad)) - box.y;

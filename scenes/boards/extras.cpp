@@ -115,7 +115,15 @@ enum class Spot { Home, Hints, Look };
 eng::UiButton& top_button(BoardBuild& b, const std::string& name, const std::string& text, Spot slot) {
   float top = ui::banner_height(*b.canvas);
   ui::Rect r;
-  if (six_colour(b.set)) {
+  if (ui::board_top_row(b.ui_reference)) {
+    // In the one row over the board: Home and Hints after the quit button, the look button left
+    // of the look switches.
+    const float y = -top - ui::kBoardRowMiddle;
+    if (slot == Spot::Look)
+      r = ui::at({1.f, 1.f}, {-178.f, y}, {92, 48});
+    else
+      r = ui::at({0.f, 1.f}, {62.f + ui::kBoardRowStep * (slot == Spot::Home ? 1.f : 2.f), y}, {92, 48});
+  } else if (six_colour(b.set)) {
     if (slot == Spot::Home)
       r = ui::at({0.f, 1.f}, {62.f, -top - 86.f}, {100, 44});
     else

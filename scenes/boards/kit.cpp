@@ -578,7 +578,21 @@ BoardKit::BoardKit(eng::World& w, BoardDesign design) : w_(&w), design_(std::mov
   eye_ = {design_.camera_x, camOrtho::raise_for(design_.scene)};
   for (ludo::Colour c : kAllColours) corners_[static_cast<std::size_t>(c)] = dice_corner(design_.set, c);
   b_.ui_reference = ui::board_reference(w.screen());
-  if (ui::landscape_layout(b_.ui_reference)) {
+  if (ui::board_top_row(b_.ui_reference)) {
+    // The board picture as tall as the room under the row of buttons, or as the columns allow;
+    // in the middle of that room, or at its right beside the one column.
+    const Vec2 units = eng::ui_size(w.screen(), b_.ui_reference);
+    const float top = units.y - ui::banner_height(w.screen(), b_.ui_reference) - ui::kBoardRowFoot - kWideGap;
+    const float tall = design_.picture_height > 0 ? design_.picture_height : design_.board_width;
+    const float columns = design_.one_column ? design_.column + kWideGap : 2 * design_.column;
+    const float k = std::min((top - kWideGap) / tall, (units.x - columns) / design_.board_width);
+    if (std::isfinite(k) && k > 0) {
+      b_.board_width = units.x / k;
+      const Vec2 middle{design_.one_column ? units.x - kWideGap - design_.board_width * k * 0.5f : units.x * 0.5f,
+                        (top + kWideGap) * 0.5f};
+      eye_ = design_.picture_centre + (units * 0.5f - middle) / k;
+    }
+  } else if (ui::landscape_layout(b_.ui_reference)) {
     // The board picture as tall as the room under the advert strip, or as the margins allow.
     const Vec2 units = eng::ui_size(w.screen(), b_.ui_reference);
     const float top = ui::banner_height(w.screen(), b_.ui_reference);
@@ -914,12 +928,18 @@ void BoardKit::look_buttons(Vec2 lo) {
 }
 
 constexpr float kPanelWidth = 2.1f;
+// A colour's card in a column: the switch and the progress side by side where the column is wide
+// enough for "100%" beside the switch, else the switch over the progress (a taller card).
+constexpr float kCardPad = 10, kCardPercent = 62;
+float card_height(float width) {
+  return width >= 2 * kCardPad + BoardKit::kAutoWidth + 8 + kCardPercent ? 86.f : 114.f;
+}
 
 // On a wide screen a colour's progress, tally and auto-roll switch stand on a card in the
 // margin on its corner's side, from the screen's edge to the plate under its dice spot, level
 // with the dice where the rows of buttons along the top and the bottom leave room.
 void BoardKit::side_card(ludo::Colour c, float y, bool left) {
-  constexpr float kHeight = 86, kEdge = 10, kPad = 10;
+  constexpr float kEdge = 10, kHeight = 86;
   eng::Node& canvas = *b_.canvas;
   const Vec2 units = eng::ui_size(w_->screen(), b_.ui_reference);
   const float top = units.y - ui::banner_height(canvas) - kLookRow - kWideGap;
@@ -928,33 +948,70 @@ void BoardKit::side_card(ludo::Colour c, float y, bool left) {
   const Vec3 at = corner(c);
   const float plate = screen_point({at.x + (left ? -0.45f : 0.45f), at.y}).x;
   const float x0 = left ? kEdge : plate + kWideGap, x1 = left ? plate - kWideGap : units.x - kEdge;
-  const float y0 = mid - kHeight * 0.5f, width = x1 - x0;
+  card(c, {x0, mid - kHeight * 0.5f}, {x1, mid + kHeight * 0.5f}, left, false);
+}
+
+void BoardKit::card(ludo::Colour c, Vec2 lo, Vec2 hi, bool left, bool stacked) {
+  eng::Node& canvas = *b_.canvas;
+  const float x0 = lo.x, x1 = hi.x, y0 = lo.y, width = x1 - x0;
   const std::string l = letters(c);
   // One object holds the card's parts, so that they show and hide together.
   auto& holder = w_->make(l + " progress", &canvas);
   holder.add<eng::UiRect>(Vec2{0}, Vec2{1}, Vec2{0}, Vec2{0}).blocks_taps = false;
-  auto& card = ui_box(*w_, "card " + l, holder, {x0, y0}, {x1, y0 + kHeight});
-  card.find<eng::UiRect>()->blocks_taps = false;
-  card.add<eng::UiPicture>("", eng::blend(look(c).light, Rgba{1, 1, 1, 1}, 0.2f)).corner = 12;
-  // The switch at the top on the outer side, the progress beside it and its bar under it, the
-  // tally along the bottom.
+  auto& face = ui_box(*w_, "card " + l, holder, lo, hi);
+  face.find<eng::UiRect>()->blocks_taps = false;
+  face.add<eng::UiPicture>("", eng::blend(look(c).light, Rgba{1, 1, 1, 1}, 0.2f)).corner = 12;
+  // The switch at the top on the outer side, the progress beside it (or under it) and its bar
+  // under that, the tally along the bottom.
   ui_parent_ = &holder;
-  const float ax = left ? x0 + kPad : x1 - kPad - kAutoWidth;
-  auto_switch(c, {ax, y0 + 54});
-  const float px = left ? ax + kAutoWidth + 8 : x0 + kPad, pw = width - 2 * kPad - kAutoWidth - 8;
-  progress_ui(c, {px, y0 + 38}, pw);
-  tally_ui(c, {x0 + kPad, y0 + 8}, (width - 2 * kPad) / 3.f);
+  const float ax = left ? x0 + kCardPad : x1 - kCardPad - kAutoWidth;
+  if (stacked) {
+    auto_switch(c, {ax, y0 + 82});
+    progress_ui(c, {x0 + kCardPad, y0 + 38}, width - 2 * kCardPad);
+  } else {
+    auto_switch(c, {ax, y0 + 54});
+    const float px = left ? ax + kAutoWidth + 8 : x0 + kCardPad, pw = width - 2 * kCardPad - kAutoWidth - 8;
+    progress_ui(c, {px, y0 + 38}, pw);
+  }
+  // A narrow card's tally takes its whole width, so that "-4" keeps to one line.
+  const float tally_pad = stacked ? 4.f : kCardPad;
+  tally_ui(c, {x0 + tally_pad, y0 + 8}, (width - 2 * tally_pad) / 3.f);
   ui_parent_ = nullptr;
+}
+
+// Under a row of buttons a colour's parts stand in the column on its corner's side: the plate
+// under its dice spot at the column's top or foot, level with the board's edge, and its card
+// between that and the middle.
+void BoardKit::column_parts(ludo::Colour c) {
+  constexpr float kEdge = 8;
+  const Vec2 units = eng::ui_size(w_->screen(), b_.ui_reference);
+  const float top = units.y - ui::banner_height(*b_.canvas) - ui::kBoardRowFoot - kWideGap, bottom = kWideGap;
+  const Vec3 at = dice_corner(design_.set, c);
+  const bool left = at.x < 0, high = at.y > 0;
+  const float half = design_.board_width * 0.5f;
+  const float x0 = left ? kEdge : screen_point({half, 0}).x + kWideGap;
+  const float x1 = left ? screen_point({-half, 0}).x - kWideGap : units.x - kEdge;
+  const float plate = 0.9f * ui_per_unit();
+  const float py = high ? top - plate * 0.5f : bottom + plate * 0.5f;
+  const Vec2 spot = world_point({(x0 + x1) * 0.5f, py});
+  set_corner(c, {spot.x, spot.y, at.z});
+  const float h = card_height(x1 - x0);
+  const float y0 = high ? py - plate * 0.5f - kWideGap - h : py + plate * 0.5f + kWideGap;
+  card(c, {x0, y0}, {x1, y0 + h}, left, h > 86.f);
 }
 
 void BoardKit::make_panels() {
   const Vec2 canvas = eng::ui_size(w_->screen(), b_.ui_reference);
   // The look switches at the right of the top row, under the advert strip.
-  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - kLookRow});
+  const bool row = ui::board_top_row(b_.ui_reference);
+  look_buttons({canvas.x - 124, canvas.y - ui::banner_height(*b_.canvas) - (row ? ui::kBoardRowFoot : kLookRow)});
   if (!design_.player_panels) return;
   const bool wide = this->wide();
-  // On a wide screen the dice corners stand beside the board, level with the yards.
-  if (wide)
+  // On a wide screen the dice corners stand beside the board, level with the yards (or in the
+  // columns under a row of buttons).
+  if (wide && row)
+    for (ludo::Colour c : design_.colours) column_parts(c);
+  else if (wide)
     for (ludo::Colour c : design_.colours) {
       const Vec3 at = dice_corner(design_.set, c);
       const float sx = at.x < 0 ? -1.f : 1.f, sy = at.y < 0 ? -1.f : 1.f;
@@ -984,7 +1041,7 @@ void BoardKit::make_panels() {
     // Progress and tally on the inner side of the dice, the auto-roll switch on the outer side.
     const Vec2 dpx = screen_point({corner.x, corner.y});
     if (wide) {
-      side_card(c, dpx.y, corner.x < 0);
+      if (!row) side_card(c, dpx.y, corner.x < 0);
       continue;
     }
     // They end short of the panel's inner edge.

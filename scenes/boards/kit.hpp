@@ -88,6 +88,11 @@ struct BoardDesign {
   // `wide_beside` world units next to the picture (the dice corners).
   float wide_margin = 168;
   float wide_beside = 1.f;
+  // Where the buttons stand in a row over the board (ui::board_top_row), the board fills the
+  // height under that row, short of leaving `column` interface units beside it for the match's
+  // parts: a column on each side, or one on the left with the board at the right.
+  float column = 118;
+  bool one_column = false;
   // Pieces: object scale at rest, sprite-root scale, sprite size and collider size
   // (world units at scale 1), and whether the tree has the remaining-steps label.
   float piece_scale = 0.3f;
@@ -163,6 +168,8 @@ class BoardKit {
   void make_dice();
   void make_panels();
   void side_card(ludo::Colour c, float y, bool left);
+  void card(ludo::Colour c, eng::Vec2 lo, eng::Vec2 hi, bool left, bool stacked);
+  void column_parts(ludo::Colour c);
   void make_steps_mirror();
   void make_crowd_badges();
 

@@ -17,6 +17,8 @@ void build_ludogol(eng::World& w) {
   design.player_panels = false;
   design.wide_margin = boards6::kWideMargin;
   design.wide_beside = 0;
+  design.column = boards6::kColumn;
+  design.one_column = true;
   kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   b.board = &k.picture("board", "board_ludogol", kLudogolPicture.centre, kLudogolPicture.size, {}, kit::order::kPlate);

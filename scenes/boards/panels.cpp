@@ -33,7 +33,7 @@ void add_board_panels(BoardBuild& b) {
   bind(ui::button(card, "main-menu", "Main menu", ui::card_button(1, 2)), &rusure::mainmenu);
 
   float top = ui::banner_height(canvas);
-  auto& open = ui::button(root, "quit-button", "Quit", ui::at({0.f, 1.f}, {62, -top - 34}, {100, 48}),
+  auto& open = ui::button(root, "quit-button", "Quit", ui::at({0.f, 1.f}, {62, -top - ui::kBoardRowMiddle}, {100, 48}),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 22));
   bind(open, &rusure::showrusure);
   open.node().find<ui::ButtonLook>()->covered_by = &d;

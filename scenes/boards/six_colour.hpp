@@ -72,6 +72,8 @@ namespace ludo::boards6 {
 // The room a side margin keeps for the match's interface on a wide screen: the kill tally on
 // the left, the progress and auto-roll strip on the right.
 inline constexpr float kWideMargin = 256.f;
+// Under a row of buttons: the room of the one column beside the board, which holds both.
+inline constexpr float kColumn = 236.f;
 
 // The kill tally at the top left (rows of `row` pixels from `tally_top` down)
 // and, from `bottom` up, each colour's progress and auto-roll switch.

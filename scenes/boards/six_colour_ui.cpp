@@ -1,4 +1,6 @@
 // The match's interface on the six-colour boards.
+#include <algorithm>
+
 #include "eng/ui.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/boards/six_colour.hpp"
@@ -15,10 +17,19 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // tally starts just right of Home, so that it ends short of the share button.
   // On a wide screen the tally stands in the left margin under Home, the strip (in two rows)
   // in the right margin at the bottom.
+  // Under a row of buttons both stand in the one column left of the board: the tally at its top,
+  // the strip at its foot.
   const eng::Vec2 units = eng::ui_size(w.screen(), k.build().ui_reference);
   const bool wide = ui::landscape_layout(k.build().ui_reference);
-  const float step = 38.f, mid = units.x * 0.5f, x0 = wide ? 18.f : mid - 140.f;
-  if (wide) tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
+  const bool column = ui::board_top_row(k.build().ui_reference);
+  const float column_right = units.x - 2 * 8.f - k.design().board_width * k.ui_per_unit();
+  const float column_mid = (8.f + column_right) * 0.5f, column_width = column_right - 8.f;
+  const float step = column ? std::min(38.f, (column_width - 42.f) / 5.f) : 38.f, mid = units.x * 0.5f;
+  const float x0 = column ? column_mid - (24.f + 5 * step) * 0.5f + 6.f : wide ? 18.f : mid - 140.f;
+  if (column)
+    tally_top = units.y - ui::banner_height(canvas) - ui::kBoardRowFoot - 8.f - row - 2.f;
+  else if (wide)
+    tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
   auto& back = w.make("kill tally", &canvas);
   back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
                         eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
@@ -38,8 +49,9 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
   const int per_row = wide ? 3 : 6;
   // Columns close enough that the strip stays in the margin beside the board on a wide screen.
-  const float pitch = wide ? 76.f : 88.f, half = pitch * 0.5f * float(per_row);
-  const float strip_mid = wide ? units.x - 12.f - half : mid;
+  const float pitch = column ? std::min(76.f, column_width / 3.f) : wide ? 76.f : 88.f;
+  const float half = pitch * 0.5f * float(per_row);
+  const float strip_mid = column ? column_mid : wide ? units.x - 12.f - half : mid;
   const float line = labels ? 76.f : 38.f, lines = float(kAllColours.size() / per_row);
   strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{strip_mid - half, bottom - 6},
                          eng::Vec2{strip_mid + half, bottom + (lines - 1) * line + (labels ? 66 : 28)})

@@ -22,6 +22,8 @@ void build_snk(eng::World& w) {
   design.picture_centre = kSnakePicture.centre;
   design.wide_margin = boards6::kWideMargin;
   design.wide_beside = 0;
+  design.column = boards6::kColumn;
+  design.one_column = true;
   kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);

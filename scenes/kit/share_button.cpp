@@ -22,6 +22,10 @@ void add_share_button(ScreenBuild& s) {
     place = ui::at({1.f, 1.f}, {-62, -top - 34}, {100, 44});
     if (const ui::Arrangement a = ui::arrangement(*s.world); a.wide)
       notice_place = a.in_column_bottom(0, 38, {ui::Arrangement::kColumnWidth, 56});
+  } else if (auto* c = s.canvas->find<eng::Canvas>(); c && ui::board_top_row(c->reference)) {
+    // In the row over the board, after Home (and Hints on a four-colour board).
+    const float slot = six_colour_scene(s.scene) ? 2.f : 3.f;
+    place = ui::at({0.f, 1.f}, {62 + ui::kBoardRowStep * slot, -top - ui::kBoardRowMiddle}, {100, 48});
   } else if (six_colour_scene(s.scene))
     place = ui::at({1.f, 1.f}, {-139, -top - 118}, {82, 44});
   else if (auto* c = s.canvas->find<eng::Canvas>(); c && ui::landscape_layout(c->reference))

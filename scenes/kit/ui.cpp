@@ -28,7 +28,15 @@ Rect band(float y, float h, float side) { return {{0, 1}, {1, 1}, {side, -y - h}
 
 bool wide_screen(eng::Vec2 screen) { return screen.y > 0 && screen.x >= 1.5f * screen.y; }
 
-eng::Vec2 board_reference(eng::Vec2 screen) { return wide_screen(screen) ? kWideReference : eng::kUiReference; }
+eng::Vec2 board_reference(eng::Vec2 screen) {
+  if (!(screen.y > 0) || !(screen.x > screen.y)) return eng::kUiReference;
+  const float shape = screen.x / screen.y;
+  if (!std::isfinite(shape) || shape >= kWideReference.x / kWideReference.y) return kWideReference;
+  // As tall as the wide layout where that leaves the narrowest room the columns need, else as
+  // wide as that room: the interface keeps its scale and the screen's shape.
+  const float width = std::max(kWideReference.y * shape, kNarrowestBoardLayout);
+  return {width, width / shape};
+}
 
 float banner_height(eng::Vec2 screen, eng::Vec2 reference) {
   eng::Rect2 b = eng::banner_rect(screen);

@@ -34,12 +34,22 @@ Rect band(float from_top, float height, float side = 0);
 // one (parts side by side instead of one column).
 inline constexpr eng::Vec2 kWideReference{960.f, 540.f};
 bool wide_screen(eng::Vec2 screen);
-// The screen a board's interface is laid out for: kWideReference on a wide screen, else the
-// tall column. A landscape layout size may follow the screen's shape: test it with
-// landscape_layout, not by comparing with kWideReference.
+// The screen a board's interface is laid out for: the tall column on a portrait or square screen,
+// kWideReference on one of 16:9 or wider, and on a landscape screen between the two a size of
+// the screen's own shape, 540 units tall (or kNarrowestBoardLayout wide on one squarer than 5:4).
+// Test a layout with landscape_layout and board_top_row, not by comparing sizes.
+inline constexpr float kNarrowestBoardLayout = 675.f;
 eng::Vec2 board_reference(eng::Vec2 screen);
 // Whether a canvas laid out for `reference` stands its parts beside the board.
 inline bool landscape_layout(eng::Vec2 reference) { return reference.x > reference.y; }
+// Whether a board laid out for `reference` has too little room beside it for its buttons: they
+// stand in one row under the advert strip, over the board and the columns of parts beside it.
+inline bool board_top_row(eng::Vec2 reference) {
+  return landscape_layout(reference) && reference.x < kWideReference.x;
+}
+// That row: its buttons' middle and the lower edge of its tallest part, below the advert strip;
+// a button's middle `kBoardRowStep` from the last one's.
+inline constexpr float kBoardRowMiddle = 34.f, kBoardRowFoot = 61.f, kBoardRowStep = 102.f;
 // The height of the advert strip along the top of the screen, in interface units; keep it clear.
 float banner_height(eng::Vec2 screen, eng::Vec2 reference = eng::kUiReference);
 // The same in the units of the canvas that `n` lies on.

@@ -210,8 +210,8 @@ void build_menu(eng::World& w) {
     b.clicked.add(on_code(e.code));
     ui::label(b.node(), std::string("board ") + e.code + " title", e.title, ui::band(8, 32, 10), 25,
               ui::tone::kText, true);
-    ui::label(b.node(), std::string("board ") + e.code + " caption", e.caption, ui::band(40, 22, 10), 16,
-              ui::tone::kMuted);
+    ui::label(b.node(), std::string("board ") + e.code + " caption", e.caption, ui::band(40, 22, 10),
+              a.legible(16), ui::tone::kMuted);
     look.boards.emplace_back(e.code, b.node().find<ui::ButtonLook>());
   }
   look.chosen = &ui::label(canvas, "chosen board", "", a.in_column(at.counts_col, top + at.chosen_y, {a.wide ? 470.f : 500.f, 30}),

@@ -49,11 +49,12 @@ struct TermsPlaces {
   eng::Vec2 card;
   float card_dy, message_y, message_h, read_y, read_side, tick_y, tick_side, tick_text_w, warn_y, actions_y,
       actions_side;
+  float message_side = 34;  // a little slack on a wide card, so that the two lines stay two when scaled down
 };
 
 TermsPlaces terms_places(const ui::Arrangement& a) {
   if (!a.wide) return {{470, 560}, 10, 100, 110, 224, 90, 310, 40, 320, 376, 440, 90};
-  return {{640, 440}, -a.top * 0.5f, 88, 64, 164, 170, 236, 100, 370, 300, 350, 170};
+  return {{640, 440}, -a.top * 0.5f, 88, 64, 164, 170, 236, 100, 370, 300, 350, 170, 20};
 }
 
 eng::Node& terms_panel(eng::Node& top, eng::Node& terms_page, const ui::Arrangement& a) {
@@ -63,7 +64,7 @@ eng::Node& terms_panel(eng::Node& top, eng::Node& terms_page, const ui::Arrangem
   ui::label(card, "terms title", "Welcome to Ludo", ui::band(34, 52, 20), 38, ui::tone::kAccent, true);
   ui::label(card, "terms message",
             "Before the first game, please read our terms of use and accept them. You only do this once.",
-            ui::band(at.message_y, at.message_h, 34), 23, ui::tone::kText);
+            ui::band(at.message_y, at.message_h, at.message_side), 23, ui::tone::kText);
   auto& read = ui::button(card, "terms link", "Read the terms", ui::band(at.read_y, 62, at.read_side),
                           ui::style(ui::tone::kPanelLight, ui::tone::kText, 24));
   read.node().add<terms>().page = &terms_page;

@@ -27,7 +27,7 @@ void build_seat_winner(eng::World& w) {
   }
   ui::label(card, "seat key", seats, ui::band(306, 52, 20), 19, ui::tone::kMuted);
   f.column(ui::label(*f.canvas, "seat note", "A quick win is recorded when quick mode is on; the menu clears it.",
-                     ui::from_top(f.top + 558, {440, 56}), 18, ui::tone::kMuted),
+                     ui::from_top(f.top + 558, {440, 56}), f.legible(18), ui::tone::kMuted),
            Frame::kRight);
   auto& none = ui::label(card, "seat none", "No quick win recorded", ui::band(190, 90, 30), 30, ui::tone::kText, true);
   auto& sw = card.add<swinr>();

@@ -136,7 +136,7 @@ void build_seats(eng::World& w) {
     on_click(b, c, [fn = flip](addremoveplayer& p) { (p.*fn)(); });
   }
   ui::label(panel, "seats hint", "- plays, + sits out. Tap to mark a seat; marks stay on this screen.",
-            ui::band(head + rows_h + 4, 50, 24), 18, ui::tone::kMuted);
+            ui::band(head + rows_h + 4, 50, 24), f.legible(18), ui::tone::kMuted);
 
   float below = panel_top + panel_h;
   replay.nav = f.nav;

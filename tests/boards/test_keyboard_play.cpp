@@ -62,9 +62,9 @@ struct Keyed : boardfx::Game {
   }
 };
 
-// On a portrait screen and on a wide one, whose dice corners stand beside the board.
+// On a portrait screen and on landscape ones (wide and 4:3), whose dice corners stand beside the board.
 TEST(KeyboardPlay, AWholePassAndPlayMatchByKeysAlone) {
-  for (eng::Vec2 z : {eng::Vec2{540, 960}, eng::Vec2{960, 540}}) {
+  for (eng::Vec2 z : {eng::Vec2{540, 960}, eng::Vec2{960, 540}, eng::Vec2{720, 540}}) {
     for (auto [scene, players] : {std::pair{"ludon", 2}, std::pair{"ludogol2", 3}}) {
       SCOPED_TRACE(std::string(scene) + (z.x > z.y ? " wide" : " portrait"));
       Keyed g(7);

@@ -24,6 +24,14 @@ using eng::Vec3;
 
 const char* const kAllBoards[] = {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"};
 const Vec2 kWide[] = {{960, 540}, {1280, 720}, {1920, 1080}};
+// Landscape screens squarer than 16:9: 16:10, 3:2, 4:3 and 5:4.
+const Vec2 kSquarer[] = {{864, 540}, {1280, 800}, {810, 540}, {675, 540}, {720, 540}, {800, 600}, {960, 720},
+                         {1024, 768}, {1152, 864}, {1280, 1024}};
+std::vector<Vec2> landscape() {
+  std::vector<Vec2> out(std::begin(kWide), std::end(kWide));
+  out.insert(out.end(), std::begin(kSquarer), std::end(kSquarer));
+  return out;
+}
 
 std::string size_name(Vec2 z) { return std::to_string(int(z.x)) + "x" + std::to_string(int(z.y)); }
 
@@ -43,7 +51,7 @@ Box board_box(boardfx::Game& g) {
 
 TEST(WideBoards, BoardFillsTheHeightUnderTheAdvert) {
   for (const char* scene : kAllBoards)
-    for (Vec2 z : kWide)
+    for (Vec2 z : landscape())
       for (bool vs : {false, true}) {
         boardfx::Game g;
         g.backend.screen = z;
@@ -105,7 +113,8 @@ Art art_of(const std::string& image) {
 // screen, in both looks: 12 px or more on a screen whose short side is at least 540 px.
 TEST(WideBoards, BoardArtTextReadsAtTwelvePixels) {
   for (const char* scene : kAllBoards)
-    for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{540, 960}, Vec2{1080, 1920}})
+    for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{540, 960}, Vec2{1080, 1920}, Vec2{810, 540},
+                   Vec2{720, 540}, Vec2{675, 540}, Vec2{800, 600}, Vec2{1024, 768}})
       for (bool dark : {false, true}) {
         boardfx::Game g;
         g.backend.screen = z;
@@ -136,7 +145,7 @@ TEST(WideBoards, BoardArtTextReadsAtTwelvePixels) {
 // which waits for taps, and the pieces it offers, so that blue's pieces leave the yard.
 TEST(WideBoards, AutoplayReachesTheDiceAndThePieces) {
   for (const char* scene : kAllBoards)
-    for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}}) {
+    for (Vec2 z : {Vec2{960, 540}, Vec2{1280, 720}, Vec2{810, 540}, Vec2{720, 540}, Vec2{675, 540}, Vec2{1280, 1024}}) {
       boardfx::Game g(7);
       g.backend.screen = z;
       g.open(scene, 4);

@@ -370,12 +370,15 @@ std::vector<Case> screen_extras(Vec2 z) {
   };
 }
 
+const char* const kBoards[] = {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"};
+// Landscape screens squarer than 16:9: 16:10, 3:2, 4:3 and 5:4, at the smallest heights and larger.
+const Vec2 kSquarerLandscape[] = {{864, 540}, {1280, 800}, {810, 540}, {675, 540}, {720, 540}, {800, 600},
+                                  {960, 720}, {1024, 768}, {1152, 864}, {1280, 1024}};
 // The menu, the winner screen and the framed screens on landscape screens squarer than 16:10,
 // with what opens over them.
 std::vector<Case> squarer_landscape_cases() {
   std::vector<Case> out;
-  for (Vec2 z : {Vec2{810, 540}, Vec2{720, 540}, Vec2{800, 600}, Vec2{960, 720}, Vec2{1024, 768}, Vec2{1152, 864},
-                 Vec2{1280, 1024}}) {
+  for (Vec2 z : kSquarerLandscape) {
     for (const char* s : {"splash", "menu", "ludowin", "submenu3", "fekon", "on", "fekludo", "6", "s"})
       out.push_back({s, z});
     out.push_back({"menu", z, false});
@@ -431,6 +434,16 @@ std::vector<Case> cases() {
       out.push_back(c);
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
+  // The boards on squarer landscape screens, in either look, against the computer too.
+  for (const char* b : kBoards)
+    for (Vec2 z : kSquarerLandscape)
+      for (bool vs : {false, true}) {
+        Case v{b, z, true, "", !vs};
+        v.vs = vs;
+        v.dark = vs;
+        v.players = vs && (std::string(b) == "ludogol" || std::string(b) == "snk") ? 6 : 4;
+        out.push_back(v);
+      }
   // Against the computer the auto-roll switches are labels with no pill, in either look.
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes)
@@ -489,6 +502,17 @@ std::vector<Case> wide_cases() {
     for (const Case& c : screen_extras(z)) out.push_back(c);
   }
   for (const Case& c : squarer_landscape_cases()) out.push_back(c);
+  // The boards on landscape screens squarer than 16:9.
+  std::vector<Vec2> board_sizes(std::begin(kSquarerLandscape), std::end(kSquarerLandscape));
+  board_sizes.push_back({1100, 1000});  // squarer than 5:4
+  for (Vec2 z : board_sizes)
+    for (const char* b : kBoards) {
+      out.push_back({b, z});
+      Case six{b, z};
+      six.players = 6;
+      if (std::string(b) == "ludogol" || std::string(b) == "snk") out.push_back(six);
+    }
+
   return out;
 }
 

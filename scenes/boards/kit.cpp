@@ -90,6 +90,7 @@ class StepsMirror : public eng::Script {
   float lift = 0.3f;  // world units above the piece
   std::uint8_t home = 0;  // a piece at home has no steps left to show
   static constexpr float kFont = 15.f, kHeight = 20.f, kMinWidth = 26.f, kGap = 3.f;
+  float size = 1;  // the labels' size over their size at the interface's scale
 
   void after_frame() override {
     if (!world().backend().draws()) return;  // only there to be seen
@@ -122,8 +123,8 @@ class StepsMirror : public eng::Script {
         twin->set_active(true);
         // The rectangle first: setting it lays the twin out at its anchor.
         if (auto* r = twin->find<eng::UiRect>(); r && r->upper_right_offset().x != l.width * 0.5f) {
-          r->set_lower_left_offset({-l.width * 0.5f, -kHeight * 0.5f});
-          r->set_upper_right_offset({l.width * 0.5f, kHeight * 0.5f});
+          r->set_lower_left_offset({-l.width * 0.5f, -kHeight * size * 0.5f});
+          r->set_upper_right_offset({l.width * 0.5f, kHeight * size * 0.5f});
         }
         twin->set_local_position({l.x, row.y, 0});
         if (auto* t = twin->find<eng::UiLabel>(); t && t->text() != l.text) t->set_text(l.text);
@@ -204,21 +205,21 @@ class StepsMirror : public eng::Script {
     for (std::size_t i = 0; i < row.labels.size(); ++i) {
       Label& l = row.labels[i];
       if (counts[i] > 1) l.text += "\xC3\x97" + std::to_string(counts[i]);
-      l.width = std::max(kMinWidth, std::ceil(text_width(l.text, kFont, true)) + 8.f);
-      total += l.width + (i ? kGap : 0.f);
+      l.width = std::max(kMinWidth * size, std::ceil(text_width(l.text, kFont * size, true)) + 8.f * size);
+      total += l.width + (i ? kGap * size : 0.f);
     }
     float x = mid - total * 0.5f;
     for (Label& l : row.labels) {
       l.x = x + l.width * 0.5f;
-      x += l.width + kGap;
+      x += l.width + kGap * size;
     }
   }
 
-  static bool meet(const Row& a, const Row& b) {
-    if (a.members.empty() || b.members.empty() || std::abs(a.y - b.y) >= kHeight + kGap) return false;
+  bool meet(const Row& a, const Row& b) const {
+    if (a.members.empty() || b.members.empty() || std::abs(a.y - b.y) >= (kHeight + kGap) * size) return false;
     for (const Label& p : a.labels)
       for (const Label& q : b.labels)
-        if (std::abs(p.x - q.x) < (p.width + q.width) * 0.5f + kGap) return true;
+        if (std::abs(p.x - q.x) < (p.width + q.width) * 0.5f + kGap * size) return true;
     return false;
   }
 
@@ -248,6 +249,7 @@ class CrowdBadges : public eng::Script {
   std::vector<Badge> badges;
   std::vector<ludo::Colour> colours;  // the board's, in the order a badge lists them
   static constexpr float kMark = 8.f, kFont = 12.f, kPad = 2.f, kGap = 2.f, kHeight = 14.f;
+  float size = 1;  // the badges' size over their size at the interface's scale
   // Two pieces closer than this share of a piece's drawn width hide each other.
   static constexpr float kApart = 0.55f;
 
@@ -322,23 +324,24 @@ class CrowdBadges : public eng::Script {
     }
     // Each slot: the colour's mark, then its count, as wide as the count's text.
     std::vector<float> counts_w;
-    float width = kPad * 2 - kGap;
+    const float z = size, mark_w = kMark * z, gap = kGap * z, height = kHeight * z;
+    float width = (kPad * 2 - kGap) * z;
     for (const auto& [col, n] : counts) {
-      counts_w.push_back(std::ceil(text_width(std::to_string(n), kFont, true)) + 1.f);
-      width += kMark + 1.f + counts_w.back() + kGap;
+      counts_w.push_back(std::ceil(text_width(std::to_string(n), kFont * z, true)) + z);
+      width += mark_w + z + counts_w.back() + gap;
     }
     const float k = canvas_scale(*node->parent());
     const Vec3 s = cam.to_screen(c.spot - Vec3(0, c.width * 0.5f, 0));
     const Vec3 origin = node->parent() ? node->parent()->position() : Vec3(0);
     node->set_active(true);
     if (auto* r = node->find<eng::UiRect>(); r && r->upper_right_offset().x != width * 0.5f) {
-      r->set_lower_left_offset({-width * 0.5f, -kHeight * 0.5f});
-      r->set_upper_right_offset({width * 0.5f, kHeight * 0.5f});
+      r->set_lower_left_offset({-width * 0.5f, -height * 0.5f});
+      r->set_upper_right_offset({width * 0.5f, height * 0.5f});
     }
     // Right under the pieces' footprint, low enough to leave the pieces in view and short enough
     // to leave the middles of the next row's pieces in view.
-    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - kHeight * 0.5f, 0});
-    float x = -width * 0.5f + kPad;
+    node->set_local_position({(s.x - origin.x) / k, (s.y - origin.y) / k - height * 0.5f, 0});
+    float x = -width * 0.5f + kPad * z;
     for (std::size_t i = 0; i < b.slots.size(); ++i) {
       eng::Node* mark = b.slots[i].mark.get();
       eng::UiLabel* count = b.slots[i].count.get();
@@ -348,11 +351,11 @@ class CrowdBadges : public eng::Script {
       if (!on) continue;
       const auto& [col, n] = counts[i];
       if (auto* r = mark->find<eng::UiRect>()) {
-        r->set_lower_left_offset({x, -kMark * 0.5f});
-        r->set_upper_right_offset({x + kMark, kMark * 0.5f});
+        r->set_lower_left_offset({x, -mark_w * 0.5f});
+        r->set_upper_right_offset({x + mark_w, mark_w * 0.5f});
       }
-      if (auto* r = count->node().find<eng::UiRect>()) r->set_upper_right_offset({1.f + counts_w[i], kHeight * 0.5f});
-      x += kMark + 1.f + counts_w[i] + kGap;
+      if (auto* r = count->node().find<eng::UiRect>()) r->set_upper_right_offset({z + counts_w[i], height * 0.5f});
+      x += mark_w + z + counts_w[i] + gap;
       if (auto* pic = mark->find<eng::UiPicture>(); pic && pic->image != look(col).shape) {
         pic->image = look(col).shape;
         pic->set_colour(eng::blend(look(col).main, Rgba{1, 1, 1, 1}, 0.25f));
@@ -802,6 +805,12 @@ bool BoardKit::wide() const {
   return ui::landscape_layout(b_.ui_reference);
 }
 
+float BoardKit::label_size() const {
+  return ui::legible(CrowdBadges::kFont, w_->screen(), b_.ui_reference) / CrowdBadges::kFont;
+}
+
+float BoardKit::auto_width() const { return kAutoWidth * ui::legible(13.f, w_->screen(), b_.ui_reference) / 13.f; }
+
 float BoardKit::ui_per_unit() const { return eng::ui_size(w_->screen(), b_.ui_reference).x / b_.board_width; }
 
 void BoardKit::set_corner(ludo::Colour c, Vec3 at) {
@@ -861,10 +870,12 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
     switches = &canvas.add<PanelSwitches>();
     switches->dice = dice_;
   }
-  auto& sw = ui_box(*w_, "toggle " + letters(c), ui_parent_ ? *ui_parent_ : canvas, lo, {lo.x + kAutoWidth, lo.y + 22});
+  // Enlarged to read where the screen shrinks the interface (auto_width), the pill with it.
+  const float width = auto_width();
+  auto& sw = ui_box(*w_, "toggle " + letters(c), ui_parent_ ? *ui_parent_ : canvas, lo, {lo.x + width, lo.y + 22});
   auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
   pill.corner = 11;
-  auto& st = sw.add<eng::UiLabel>("AUTO", 13.f);
+  auto& st = sw.add<eng::UiLabel>("AUTO", ui::legible(13.f, w_->screen(), b_.ui_reference));
   st.bold = true;
   eng::Ref<DiceController> dref(dice_);
   auto& button = sw.add<eng::UiButton>();
@@ -964,13 +975,13 @@ void BoardKit::card(ludo::Colour c, Vec2 lo, Vec2 hi, bool left, bool stacked) {
   // The switch at the top on the outer side, the progress beside it (or under it) and its bar
   // under that, the tally along the bottom.
   ui_parent_ = &holder;
-  const float ax = left ? x0 + kCardPad : x1 - kCardPad - kAutoWidth;
+  const float ax = left ? x0 + kCardPad : x1 - kCardPad - auto_width();
   if (stacked) {
     auto_switch(c, {ax, y0 + 82});
     progress_ui(c, {x0 + kCardPad, y0 + 38}, width - 2 * kCardPad);
   } else {
     auto_switch(c, {ax, y0 + 54});
-    const float px = left ? ax + kAutoWidth + 8 : x0 + kCardPad, pw = width - 2 * kCardPad - kAutoWidth - 8;
+    const float px = left ? ax + auto_width() + 8 : x0 + kCardPad, pw = width - 2 * kCardPad - auto_width() - 8;
     progress_ui(c, {px, y0 + 38}, pw);
   }
   // A narrow card's tally takes its whole width, so that "-4" keeps to one line.
@@ -1020,7 +1031,7 @@ void BoardKit::make_panels() {
   const float ppu = canvas.x / b_.board_width;
   // The outer end of each panel holds a column beside the dice spot: the colour's mark over its
   // auto-roll switch, the switch with room round it.
-  const float column = (kAutoWidth + 8.f) / ppu, spot_edge = 0.36f;
+  const float column = (auto_width() + 8.f) / ppu, spot_edge = 0.36f;
   for (ludo::Colour c : design_.colours) {
     const ui::ColourLook& lk = look(c);
     const std::string l = letters(c);
@@ -1050,7 +1061,7 @@ void BoardKit::make_panels() {
     const float x0 = side > 0 ? dpx.x + 0.4f * ppu : dpx.x - 0.4f * ppu - width;
     progress_ui(c, {x0, dpx.y - 6}, width);
     tally_ui(c, {x0, dpx.y - 36}, std::min(design_.colours.size() > 4 ? 25.f : 42.f, width / 3.f));
-    auto_switch(c, {screen_point({column_x, corner.y}).x - kAutoWidth * 0.5f, dpx.y - 28});
+    auto_switch(c, {screen_point({column_x, corner.y}).x - auto_width() * 0.5f, dpx.y - 28});
   }
 }
 
@@ -1058,15 +1069,17 @@ void BoardKit::make_steps_mirror() {
   if (!design_.steps_label) return;
   eng::Node& canvas = *b_.canvas;
   auto& mirror = canvas.add<StepsMirror>();
+  mirror.size = label_size();
   mirror.home = home_index(design_.set);
   mirror.lift = design_.piece_size * design_.piece_scale * design_.root_scale * 0.5f;
   for (auto& list : pieces_)
     for (eng::Node* p : list) {
       eng::Node* t = tree::steps_label(*p);
       auto& twin = w_->make(p->name() + " steps", &canvas);
-      twin.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-13, -10}, Vec2{13, 10}).blocks_taps = false;
-      twin.add<eng::UiPicture>("", rgb(0x1d232d, 0.8f)).corner = 9;
-      twin.add<eng::UiLabel>("", 15.f).bold = true;
+      const float z = mirror.size;
+      twin.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-13, -10} * z, Vec2{13, 10} * z).blocks_taps = false;
+      twin.add<eng::UiPicture>("", rgb(0x1d232d, 0.8f)).corner = 9 * z;
+      twin.add<eng::UiLabel>("", StepsMirror::kFont * z).bold = true;
       twin.set_active(false);
       mirror.pairs.push_back({p, t ? t->find<eng::UiLabel>() : nullptr, &twin});
     }
@@ -1075,22 +1088,24 @@ void BoardKit::make_steps_mirror() {
 void BoardKit::make_crowd_badges() {
   eng::Node& canvas = *b_.canvas;
   auto& crowd = canvas.add<CrowdBadges>();
+  crowd.size = label_size();
+  const float z = crowd.size;
   crowd.colours = design_.colours;
   for (ludo::Colour c : design_.colours)
     for (eng::Node* p : pieces_[static_cast<int>(c)]) crowd.pieces.push_back({c, p});
   for (int i = 0; i < 8; ++i) {
     auto& badge = w_->make("crowd badge " + std::to_string(i), &canvas);
-    const float h = CrowdBadges::kHeight * 0.5f;
+    const float h = CrowdBadges::kHeight * z * 0.5f;
     badge.add<eng::UiRect>(Vec2{0}, Vec2{0}, Vec2{-h * 2, -h}, Vec2{h * 2, h}).blocks_taps = false;
     badge.add<eng::UiPicture>("", rgb(0x1d232d, 0.85f)).corner = h;
     CrowdBadges::Badge b{&badge, {}};
     for (std::size_t k = 0; k < design_.colours.size(); ++k) {
       auto& mark = w_->make("mark", &badge);
-      mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{0}, Vec2{CrowdBadges::kMark}).blocks_taps = false;
+      mark.add<eng::UiRect>(Vec2{0.5f}, Vec2{0.5f}, Vec2{0}, Vec2{CrowdBadges::kMark * z}).blocks_taps = false;
       mark.add<eng::UiPicture>("mark_circle", rgb(0xffffff));
       auto& count = w_->make("count", &mark);
-      count.add<eng::UiRect>(Vec2{1, 0.5f}, Vec2{1, 0.5f}, Vec2{1, -h}, Vec2{10, h}).blocks_taps = false;
-      auto& l = count.add<eng::UiLabel>("", CrowdBadges::kFont);
+      count.add<eng::UiRect>(Vec2{1, 0.5f}, Vec2{1, 0.5f}, Vec2{z, -h}, Vec2{10 * z, h}).blocks_taps = false;
+      auto& l = count.add<eng::UiLabel>("", CrowdBadges::kFont * z);
       l.bold = true;
       l.align = eng::TextAlign::Left;
       l.set_colour(rgb(0xffffff));

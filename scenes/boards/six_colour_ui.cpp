@@ -62,7 +62,7 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
     const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
     const float y = bottom + (lines - 1 - float(i / per_row)) * line;
     k.progress_ui(c, {x - 30, y + 22}, 64.f);
-    k.auto_switch(c, {x - kit::BoardKit::kAutoWidth * 0.5f, y});
+    k.auto_switch(c, {x - k.auto_width() * 0.5f, y});
     // One object per colour holds both, so that they show and hide together.
     const std::string l(letter(c));
     auto& holder = w.make(l + " progress", &canvas);

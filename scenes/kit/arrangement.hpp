@@ -19,9 +19,12 @@ struct Arrangement {
   eng::Vec2 units{};                        // the screen in those units
   float top = 0;                            // the advert strip's height, in those units
   float scale = 1;                          // pixels per unit
-  // A text size of `size` units; in columns, larger where that would read under 12 pixels
-  // (a 4:3 screen's columns are laid out for a wider screen than it is).
-  float legible(float size) const { return wide ? std::max(size, 12.f / scale) : size; }
+  // A text size of `size` units, larger where that would read under 12 pixels: in columns (a
+  // 4:3 screen's columns are laid out for a wider screen than it is), and in the one column on
+  // a portrait screen squarer than 9:16 whose short side is at least 540 pixels.
+  float legible(float size) const {
+    return wide ? std::max(size, 12.f / scale) : ui::legible(size, units * scale, reference);
+  }
   // On a wide screen the two columns stand this far either side of the middle, this wide.
   static constexpr float kColumnOffset = 236, kColumnWidth = 456;
   // How far column `c` (0 left, 1 right) has its middle right of the screen's; 0 when not wide.

@@ -38,6 +38,12 @@ eng::Vec2 board_reference(eng::Vec2 screen) {
   return {width, width / shape};
 }
 
+float legible(float size, eng::Vec2 screen, eng::Vec2 reference) {
+  const float scale = eng::ui_scale(screen, reference);
+  if (!(std::min(screen.x, screen.y) >= 540.f) || !(scale > 0)) return size;
+  return std::max(size, 12.f / scale);
+}
+
 float banner_height(eng::Vec2 screen, eng::Vec2 reference) {
   eng::Rect2 b = eng::banner_rect(screen);
   return (b.max.y - b.min.y) / eng::ui_scale(screen, reference);

@@ -50,6 +50,10 @@ inline bool board_top_row(eng::Vec2 reference) {
 // That row: its buttons' middle and the lower edge of its tallest part, below the advert strip;
 // a button's middle `kBoardRowStep` from the last one's.
 inline constexpr float kBoardRowMiddle = 34.f, kBoardRowFoot = 61.f, kBoardRowStep = 102.f;
+// A text size of `size` units on a canvas laid out for `reference`, larger where that would
+// read under 12 pixels on a screen whose short side is at least 540 pixels (a portrait
+// screen squarer than 9:16 shrinks its column).
+float legible(float size, eng::Vec2 screen, eng::Vec2 reference);
 // The height of the advert strip along the top of the screen, in interface units; keep it clear.
 float banner_height(eng::Vec2 screen, eng::Vec2 reference = eng::kUiReference);
 // The same in the units of the canvas that `n` lies on.

@@ -52,7 +52,8 @@ struct DrawnMatch {
   DrawnHeadless backend;
   eng::World world{backend};
   ludo::GameHooks hooks;
-  DrawnMatch(const std::string& scene, int players, std::uint64_t seed) {
+  DrawnMatch(const std::string& scene, int players, std::uint64_t seed, eng::Vec2 screen = {540, 960}) {
+    backend.screen = screen;
     ludo::register_scenes(world, hooks);
     world.random().reseed(seed);
     world.settings().set(ludo::key::kPlayers, players);

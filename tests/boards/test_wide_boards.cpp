@@ -163,4 +163,29 @@ TEST(WideBoards, AutoplayReachesTheDiceAndThePieces) {
     }
 }
 
+// Over autoplayed matches, what follows the pieces (the steps labels, the crowd badges) reads at
+// 12 px or more, as every other text does, where the screen's short side is at least 540 px:
+// portrait screens squarer than 9:16 and landscape ones squarer than 16:9 among them.
+TEST(WideBoards, TextOverAPlayedMatchReadsAtTwelvePixels) {
+  for (const char* scene : {"ludon", "ludos", "ludogol2", "ludogol"})
+    for (Vec2 z : {Vec2{540, 720}, Vec2{600, 800}, Vec2{675, 540}, Vec2{810, 540}}) {
+      boardfx::DrawnMatch match(scene, 4, 11, z);
+      const std::string where = std::string(scene) + " " + size_name(z);
+      int over_pieces = 0;
+      float smallest = 1e9f;
+      std::string which;
+      for (int f = 0; f < 60 * 60; ++f) {
+        match.frame(f % 6 == 0);
+        if (f % 6) continue;
+        for (const auto& u : match.world.build_draw_list().ui) {
+          if (u.kind != eng::DrawList::Ui::Label || u.text.empty() || u.colour.a <= 0.f) continue;
+          if (u.font_size < smallest) smallest = u.font_size, which = u.text;
+          over_pieces += u.text.find_first_not_of("0123456789\xC3\x97") == std::string::npos;
+        }
+      }
+      EXPECT_GE(std::round(smallest), 12.f) << where << ": \"" << which << "\"";
+      EXPECT_GT(over_pieces, 0) << where << ": some steps label or crowd badge was drawn";
+    }
+}
+
 }  // namespace

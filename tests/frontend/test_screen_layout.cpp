@@ -434,6 +434,7 @@ std::vector<Case> cases() {
       out.push_back(c);
   for (const char* b : {"ludo", "ludon", "ludos", "ludosh", "ludogol2", "ludogol", "snk"})
     for (Vec2 z : sizes) out.push_back({b, z, true, "", true});
+  for (const char* b : kBoards) out.push_back({b, {600, 800}, true, "", true});  // a squarer portrait one
   // The boards on squarer landscape screens, in either look, against the computer too.
   for (const char* b : kBoards)
     for (Vec2 z : kSquarerLandscape)
@@ -501,6 +502,9 @@ std::vector<Case> wide_cases() {
     out.push_back({"6", z, true, "last quick win"});  // the loading panel on the way out
     for (const Case& c : screen_extras(z)) out.push_back(c);
   }
+  // Portrait screens squarer than 9:16, whose one column shrinks with the height.
+  for (Vec2 z : {Vec2{540, 720}, Vec2{600, 800}})
+    for (const char* s : all) out.push_back({s, z});
   for (const Case& c : squarer_landscape_cases()) out.push_back(c);
   // The boards on landscape screens squarer than 16:9.
   std::vector<Vec2> board_sizes(std::begin(kSquarerLandscape), std::end(kSquarerLandscape));

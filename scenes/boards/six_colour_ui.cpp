@@ -1,7 +1,10 @@
 // The match's interface on the six-colour boards.
 #include <algorithm>
 
+#include "common/types.hpp"
 #include "eng/ui.hpp"
+#include "pieces4/piece_rules.hpp"
+#include "pieces6/piece6.hpp"
 #include "scenes/boards/kit.hpp"
 #include "scenes/boards/six_colour.hpp"
 #include "scenes/kit/ui.hpp"
@@ -24,15 +27,23 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   const bool column = ui::board_top_row(k.build().ui_reference);
   const float column_right = units.x - 2 * 8.f - k.design().board_width * k.ui_per_unit();
   const float column_mid = (8.f + column_right) * 0.5f, column_width = column_right - 8.f;
+  // Only the colours in play take room: the pieces leave the others out at start by the same rule
+  // (a colour plays or not by the player count alone), and their parts leave then.
+  const SetRules& rules = k.design().set == BoardSet::Gol ? set_rules::gol : set_rules::lsgol;
+  const int players = w.settings().get(key::kPlayers);
+  std::size_t playing = 0;
+  for (Colour c : kAllColours) playing += !rules.absent(c, players);
+  playing = std::max<std::size_t>(playing, 2);
+  const float others = float(playing - 1);  // a tally row's scores
   const float step = column ? std::min(38.f, (column_width - 42.f) / 5.f) : 38.f, mid = units.x * 0.5f;
-  const float x0 = column ? column_mid - (24.f + 5 * step) * 0.5f + 6.f : wide ? 18.f : mid - 140.f;
+  const float x0 = column ? column_mid - (24.f + others * step) * 0.5f + 6.f : wide ? 18.f : mid - 140.f;
   if (column)
     tally_top = units.y - ui::banner_height(canvas) - ui::kBoardRowFoot - 8.f - row - 2.f;
   else if (wide)
     tally_top = units.y - ui::banner_height(canvas) - 124.f - row;
   auto& back = w.make("kill tally", &canvas);
-  back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - 5 * row - 4},
-                        eng::Vec2{x0 + 30 + 5 * step, tally_top + row + 2})
+  back.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{x0 - 6, tally_top - others * row - 4},
+                        eng::Vec2{x0 + 30 + others * step, tally_top + row + 2})
       .blocks_taps = false;
   back.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.75f}).corner = 10;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
@@ -47,20 +58,26 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // auto-roll switch, on a light strip.
   auto& strip = w.make("colour strip", &canvas);
   const bool labels = k.dice().traits().progress != DiceTraits::Progress::None;
-  const int per_row = wide ? 3 : 6;
+  const std::size_t per_row = std::min<std::size_t>(wide ? 3 : 6, playing);
   // Columns close enough that the strip stays in the margin beside the board on a wide screen.
   const float pitch = column ? std::min(76.f, column_width / 3.f) : wide ? 76.f : 88.f;
   const float half = pitch * 0.5f * float(per_row);
-  const float strip_mid = column ? column_mid : wide ? units.x - 12.f - half : mid;
-  const float line = labels ? 76.f : 38.f, lines = float(kAllColours.size() / per_row);
+  const float strip_mid = column ? column_mid : wide ? units.x - 12.f - (wide ? pitch * 1.5f : half) : mid;
+  const float line = labels ? 76.f : 38.f, lines = float((playing + per_row - 1) / per_row);
+  // Colour i's column: the rows of the colours in play each centred, the others past them.
+  auto place = [&](std::size_t i) {
+    const std::size_t r = i / per_row, in_row = std::min(per_row, playing - std::min(playing, r * per_row));
+    const float across = float(i % per_row) - float((in_row ? in_row : per_row) - 1) * 0.5f;
+    return eng::Vec2{strip_mid + across * pitch, float(r)};
+  };
   strip.add<eng::UiRect>(eng::Vec2{0}, eng::Vec2{0}, eng::Vec2{strip_mid - half, bottom - 6},
                          eng::Vec2{strip_mid + half, bottom + (lines - 1) * line + (labels ? 66 : 28)})
       .blocks_taps = false;
   strip.add<eng::UiPicture>("", eng::Rgba{1, 1, 1, 0.8f}).corner = 12;
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
     const Colour c = kAllColours[i];
-    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
-    const float y = bottom + (lines - 1 - float(i / per_row)) * line;
+    const eng::Vec2 spot = place(i);
+    const float x = spot.x, y = bottom + (lines - 1 - spot.y) * line;
     k.progress_ui(c, {x - 30, y + 22}, 64.f);
     k.auto_switch(c, {x - k.auto_width() * 0.5f, y});
     // One object per colour holds both, so that they show and hide together.
@@ -75,8 +92,8 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   if (!wide || k.design().set != BoardSet::Gol) return;
   const float strip_top = bottom + (lines - 1) * line + (labels ? 66 : 28);
   for (std::size_t i = 0; i < kAllColours.size(); ++i) {
-    const float x = strip_mid + (float(i % per_row) - float(per_row - 1) * 0.5f) * pitch;
-    const float y = strip_top + 36.f + (lines - 1 - float(i / per_row)) * 56.f;
+    const eng::Vec2 spot = place(i);
+    const float x = spot.x, y = strip_top + 36.f + (lines - 1 - spot.y) * 56.f;
     const eng::Vec2 at = k.world_point({x, y});
     const Colour c = kAllColours[i];
     k.set_corner(c, {at.x, at.y, k.corner(c).z});

@@ -85,4 +85,60 @@ TEST(SeatsInPlay, OnlyTheColoursThatPlayHaveASeat) {
   }
 }
 
+
+// On the six-colour boards the kill tally and the colour strip take the room of the colours in
+// play only: no empty places after the last score, no empty columns in the strip, whose colours
+// stand in the middle of it; in portrait, on a wide screen and under a row of buttons.
+TEST(SeatsInPlay, SixColourTallyAndStripFitTheColoursInPlay) {
+  for (const char* scene : {"ludogol", "snk"})
+    for (eng::Vec2 z : {eng::Vec2{540, 960}, eng::Vec2{960, 540}, eng::Vec2{720, 540}})
+      for (int players = 2; players <= 6; ++players) {
+        SCOPED_TRACE(std::string(scene) + " " + std::to_string(int(z.x)) + "x" + std::to_string(int(z.y)) + " at " +
+                     std::to_string(players));
+        boardfx::Game g;
+        g.backend.screen = z;
+        g.open(scene, players);
+        g.start();
+        auto& m = g.mgr();
+        eng::Node* canvas = g.world.find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const float unit = eng::ui_scale(z, canvas->find<eng::Canvas>()->reference);  // pixels per unit
+        auto box = [&](const std::string& name) -> const eng::UiRect* {
+          eng::Node* n = g.world.find(name);
+          return n && n->is_active() ? n->find<eng::UiRect>() : nullptr;
+        };
+        // The tally's backing ends a few units past the last score shown.
+        const eng::UiRect* back = box("kill tally");
+        ASSERT_NE(back, nullptr);
+        float last = -1e9f;
+        for (Colour x : ludo::kAllColours)
+          for (Colour y : ludo::kAllColours)
+            if (auto* slot = m.tally(x, y); slot && slot->get() && slot->get()->node().is_active())
+              last = std::max(last, slot->get()->node().find<eng::UiRect>()->screen_max().x);
+        EXPECT_GT(back->screen_max().x, last);
+        EXPECT_LT(back->screen_max().x - last, 10.f * unit);
+        // The strip holds the switches shown, with less than a switch's width of room beside them
+        // all, as much on the left as on the right.
+        const eng::UiRect* strip = box("colour strip");
+        ASSERT_NE(strip, nullptr);
+        float lo = 1e9f, hi = -1e9f, width = 0;
+        int shown = 0;
+        for (Colour c : ludo::kAllColours)
+          if (const eng::UiRect* t = box("toggle " + std::string(ludo::letter(c)))) {
+            ++shown;
+            lo = std::min(lo, t->screen_min().x);
+            hi = std::max(hi, t->screen_max().x);
+            width = t->screen_max().x - t->screen_min().x;
+            EXPECT_GE(t->screen_min().y, strip->screen_min().y);
+            EXPECT_LE(t->screen_max().y, strip->screen_max().y);
+          }
+        EXPECT_EQ(shown, players);
+        const float left = lo - strip->screen_min().x, right = strip->screen_max().x - hi;
+        EXPECT_GT(left, 0.f);
+        EXPECT_GT(right, 0.f);
+        EXPECT_LT(left + right, width);
+        EXPECT_NEAR(left, right, unit);
+      }
+}
+
 }  // namespace

@@ -7,18 +7,10 @@ namespace ludo::boards6 {
 
 void build_ludogol(eng::World& w) {
   const Ludogol& g = ludogol();
-  kit::BoardDesign design;
-  design.scene = scene::kBoardGol6;
-  design.set = BoardSet::LsGol;
-  design.colours.assign(kAllColours.begin(), kAllColours.end());
+  kit::BoardDesign design = boards6::design(scene::kBoardGol6, BoardSet::LsGol);
   design.board_width = kLudogolPicture.size.x;
   design.piece_size = 0.45f;  // narrow enough that each of four pieces on a square shows a part
   design.collider = 0.3f;
-  design.player_panels = false;
-  design.wide_margin = boards6::kWideMargin;
-  design.wide_beside = 0;
-  design.column = boards6::kColumn;
-  design.one_column = true;
   kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   b.board = &k.picture("board", "board_ludogol", kLudogolPicture.centre, kLudogolPicture.size, {}, kit::order::kPlate);

@@ -3,11 +3,13 @@
 // board) and "snk" (one shared serpentine track of 100 squares). Their geometry
 // is exposed for the tests.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "common/types.hpp"
 #include "eng/math.hpp"
 #include "eng/world.hpp"
+#include "turn/board_set.hpp"
 
 namespace ludo::boards6 {
 
@@ -65,15 +67,14 @@ void build_snk(eng::World& w);
 
 namespace ludo::kit {
 class BoardKit;
+struct BoardDesign;
 }
 
 namespace ludo::boards6 {
 
-// The room a side margin keeps for the match's interface on a wide screen: the kill tally on
-// the left, the progress and auto-roll strip on the right.
-inline constexpr float kWideMargin = 256.f;
-// Under a row of buttons: the room of the one column beside the board, which holds both.
-inline constexpr float kColumn = 236.f;
+// What the two six-colour boards' designs share: all six colours, no player panels (their parts
+// stand in the tally and the strip), and the room those take beside the board on a landscape screen.
+kit::BoardDesign design(const std::string& scene, BoardSet set);
 
 // The kill tally at the top left (rows of `row` pixels from `tally_top` down)
 // and, from `bottom` up, each colour's progress and auto-roll switch.

@@ -11,6 +11,21 @@
 
 namespace ludo::boards6 {
 
+kit::BoardDesign design(const std::string& scene, BoardSet set) {
+  kit::BoardDesign d;
+  d.scene = scene;
+  d.set = set;
+  d.colours.assign(kAllColours.begin(), kAllColours.end());
+  d.player_panels = false;
+  // On a wide screen the kill tally takes the left margin and the strip the right one; under a
+  // row of buttons both stand in one column left of the board.
+  d.wide_margin = 256.f;
+  d.wide_beside = 0;
+  d.column = 236.f;
+  d.one_column = true;
+  return d;
+}
+
 void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) {
   eng::World& w = k.world();
   eng::Node& canvas = *k.build().canvas;

@@ -7,23 +7,15 @@ namespace ludo::boards6 {
 
 void build_snk(eng::World& w) {
   const Snake& g = snake();
-  kit::BoardDesign design;
-  design.scene = scene::kBoardSnake;
-  design.set = BoardSet::Gol;
-  design.colours.assign(kAllColours.begin(), kAllColours.end());
+  kit::BoardDesign design = boards6::design(scene::kBoardSnake, BoardSet::Gol);
   design.board_width = kSnakePicture.size.x;
   design.piece_size = 1.f;
   design.collider = 0.4f;
-  design.player_panels = false;
   // The view is centred on the board, which is centred on the dice row; the
   // camera fit raises it from the board's middle.
   design.camera_x = Snake::kCentreX;
   design.picture_height = kSnakePicture.size.y;
   design.picture_centre = kSnakePicture.centre;
-  design.wide_margin = boards6::kWideMargin;
-  design.wide_beside = 0;
-  design.column = boards6::kColumn;
-  design.one_column = true;
   kit::BoardKit k(w, design);
   BoardBuild& b = k.build();
   b.board = &k.picture("board", "board_snk", kSnakePicture.centre, kSnakePicture.size, {}, kit::order::kPlate);

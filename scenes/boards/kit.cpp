@@ -809,7 +809,9 @@ float BoardKit::label_size() const {
   return ui::legible(CrowdBadges::kFont, w_->screen(), b_.ui_reference) / CrowdBadges::kFont;
 }
 
-float BoardKit::auto_width() const { return kAutoWidth * ui::legible(13.f, w_->screen(), b_.ui_reference) / 13.f; }
+float BoardKit::auto_font() const { return ui::legible(kAutoFont, w_->screen(), b_.ui_reference); }
+
+float BoardKit::auto_width() const { return kAutoWidth * auto_font() / kAutoFont; }
 
 float BoardKit::ui_per_unit() const { return eng::ui_size(w_->screen(), b_.ui_reference).x / b_.board_width; }
 
@@ -875,7 +877,7 @@ void BoardKit::auto_switch(ludo::Colour c, Vec2 lo) {
   auto& sw = ui_box(*w_, "toggle " + letters(c), ui_parent_ ? *ui_parent_ : canvas, lo, {lo.x + width, lo.y + 22});
   auto& pill = sw.add<eng::UiPicture>("", look(c).dark);
   pill.corner = 11;
-  auto& st = sw.add<eng::UiLabel>("AUTO", ui::legible(13.f, w_->screen(), b_.ui_reference));
+  auto& st = sw.add<eng::UiLabel>("AUTO", auto_font());
   st.bold = true;
   eng::Ref<DiceController> dref(dice_);
   auto& button = sw.add<eng::UiButton>();
@@ -939,18 +941,19 @@ void BoardKit::look_buttons(Vec2 lo) {
 }
 
 constexpr float kPanelWidth = 2.1f;
+constexpr float kPlateSize = 0.9f;  // the plate under a dice spot: its height, and its width on a landscape screen
 // A colour's card in a column: the switch and the progress side by side where the column is wide
 // enough for "100%" beside the switch, else the switch over the progress (a taller card).
-constexpr float kCardPad = 10, kCardPercent = 62;
+constexpr float kCardPad = 10, kCardPercent = 62, kCardHeight = 86, kStackedCardHeight = 114;
 float card_height(float width) {
-  return width >= 2 * kCardPad + BoardKit::kAutoWidth + 8 + kCardPercent ? 86.f : 114.f;
+  return width >= 2 * kCardPad + BoardKit::kAutoWidth + 8 + kCardPercent ? kCardHeight : kStackedCardHeight;
 }
 
 // On a wide screen a colour's progress, tally and auto-roll switch stand on a card in the
 // margin on its corner's side, from the screen's edge to the plate under its dice spot, level
 // with the dice where the rows of buttons along the top and the bottom leave room.
 void BoardKit::side_card(ludo::Colour c, float y, bool left) {
-  constexpr float kEdge = 10, kHeight = 86;
+  constexpr float kEdge = 10, kHeight = kCardHeight;
   eng::Node& canvas = *b_.canvas;
   const Vec2 units = eng::ui_size(w_->screen(), b_.ui_reference);
   const float top = units.y - ui::banner_height(canvas) - kLookRow - kWideGap;
@@ -1002,13 +1005,13 @@ void BoardKit::column_parts(ludo::Colour c) {
   const float half = design_.board_width * 0.5f;
   const float x0 = left ? kEdge : screen_point({half, 0}).x + kWideGap;
   const float x1 = left ? screen_point({-half, 0}).x - kWideGap : units.x - kEdge;
-  const float plate = 0.9f * ui_per_unit();
+  const float plate = kPlateSize * ui_per_unit();
   const float py = high ? top - plate * 0.5f : bottom + plate * 0.5f;
   const Vec2 spot = world_point({(x0 + x1) * 0.5f, py});
   set_corner(c, {spot.x, spot.y, at.z});
   const float h = card_height(x1 - x0);
   const float y0 = high ? py - plate * 0.5f - kWideGap - h : py + plate * 0.5f + kWideGap;
-  card(c, {x0, y0}, {x1, y0 + h}, left, h > 86.f);
+  card(c, {x0, y0}, {x1, y0 + h}, left, h == kStackedCardHeight);
 }
 
 void BoardKit::make_panels() {
@@ -1042,7 +1045,7 @@ void BoardKit::make_panels() {
     // On a wide screen, whose card beside the board holds the rest, only a plate under the dice spot.
     const float inner_edge = kPanelWidth - 0.55f, outer_edge = spot_edge + column;
     picture("panel " + l, "player_panel", {corner.x + (wide ? 0.f : side * (inner_edge - outer_edge) * 0.5f), corner.y},
-            wide ? Vec2(0.9f) : Vec2(inner_edge + outer_edge, 0.9f), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f),
+            wide ? Vec2(kPlateSize) : Vec2(inner_edge + outer_edge, kPlateSize), eng::blend(lk.light, Rgba{1, 1, 1, 1}, 0.2f),
             order::kPanel);
     picture("dice spot " + l, "dice_spot", {corner.x, corner.y}, Vec2(0.66f), lk.main, order::kPanel + 1);
     // The colour's mark: in the plate's corner away from the board on a wide screen.

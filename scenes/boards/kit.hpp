@@ -154,9 +154,10 @@ class BoardKit {
   void progress_ui(Colour c, eng::Vec2 lo, float width);  // the label, and the bar where the set writes one
   void tally_ui(Colour c, eng::Vec2 lo, float step);      // c's kill score over each other colour
   void auto_switch(Colour c, eng::Vec2 lo);               // the dice's auto-roll toggle for c
-  static constexpr float kAutoWidth = 52;                 // room for "AUTO" clear of the pill's ends
-  // The auto-roll switch's width, and the size of the steps labels and crowd badges over theirs
-  // at the interface's scale: larger where the screen shrinks the interface too far to read.
+  static constexpr float kAutoWidth = 52, kAutoFont = 13;  // room for "AUTO" clear of the pill's ends
+  // The auto-roll switch's text size and width, and the size of the steps labels and crowd badges
+  // over theirs at the interface's scale: larger where the screen shrinks the interface too far to read.
+  float auto_font() const;
   float auto_width() const;
   float label_size() const;
   void look_buttons(eng::Vec2 lo);                        // look switch with `token2`, and the dice's

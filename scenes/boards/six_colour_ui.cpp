@@ -77,7 +77,8 @@ void place_match_ui(kit::BoardKit& k, float tally_top, float row, float bottom) 
   // Columns close enough that the strip stays in the margin beside the board on a wide screen.
   const float pitch = column ? std::min(76.f, column_width / 3.f) : wide ? 76.f : 88.f;
   const float half = pitch * 0.5f * float(per_row);
-  const float strip_mid = column ? column_mid : wide ? units.x - 12.f - (wide ? pitch * 1.5f : half) : mid;
+  // On a wide screen the strip keeps the place of a whole three-column one in the margin.
+  const float strip_mid = column ? column_mid : wide ? units.x - 12.f - pitch * 1.5f : mid;
   const float line = labels ? 76.f : 38.f, lines = float((playing + per_row - 1) / per_row);
   // Colour i's column: the rows of the colours in play each centred, the others past them.
   auto place = [&](std::size_t i) {
